@@ -3,45 +3,50 @@
 #include "platform/literal.h"
 
 namespace quorrin::status {
+namespace {
+
+struct Texts {
+    Text searching = literalText("正在搜索中");
+    Text searchDone = literalText("搜索完成");
+    Text searchFailed = literalText("搜索失败");
+    Text loading = literalText("正在加载中");
+    Text loadDone = literalText("加载完成");
+    Text resolving = literalText("正在获取中");
+    Text resolveDone = literalText("获取完成");
+    Text shareExpired = literalText("该分享已失效");
+};
+
+// Turned into code page 936 once, on first use of any of them.
+const Texts& texts() {
+    static const Texts all;
+    return all;
+}
+
+}  // namespace
 
 const Text& searching() {
-    static const Text text = literalText("正在搜索中");
-    return text;
+    return texts().searching;
 }
-
 const Text& searchDone() {
-    static const Text text = literalText("搜索完成");
-    return text;
+    return texts().searchDone;
 }
-
 const Text& searchFailed() {
-    static const Text text = literalText("搜索失败");
-    return text;
+    return texts().searchFailed;
 }
-
 const Text& loading() {
-    static const Text text = literalText("正在加载中");
-    return text;
+    return texts().loading;
 }
-
 const Text& loadDone() {
-    static const Text text = literalText("加载完成");
-    return text;
+    return texts().loadDone;
 }
-
 const Text& resolving() {
-    static const Text text = literalText("正在获取中");
-    return text;
+    return texts().resolving;
 }
-
 const Text& resolveDone() {
-    static const Text text = literalText("获取完成");
-    return text;
+    return texts().resolveDone;
 }
-
 const Text& shareExpired() {
-    static const Text text = literalText("该分享已失效");
-    return text;
+    return texts().shareExpired;
 }
 
 }  // namespace quorrin::status
