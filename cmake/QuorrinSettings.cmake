@@ -15,6 +15,25 @@ if(QUORRIN_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1)
   target_link_options(quorrin_settings INTERFACE -fsanitize=address,undefined)
 endif()
+# Fuzzing: every library of ours carries libFuzzer's coverage hooks and both
+# sanitizers; only the fuzz targets link libFuzzer's own main.
+if(QUORRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUORRIN_FUZZ needs clang, which brings libFuzzer")
+  endif()
+  target_compile_options(quorrin_settings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  target_link_options(quorrin_settings INTERFACE -fsanitize=address,undefined)
+endif()
+# ThreadSanitizer cannot share a build with AddressSanitizer.
+if(QUORRIN_TSAN)
+  if(QUORRIN_SANITIZE OR QUORRIN_FUZZ)
+    message(FATAL_ERROR "QUORRIN_TSAN excludes QUORRIN_SANITIZE and QUORRIN_FUZZ")
+  endif()
+  target_compile_options(quorrin_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer -O1)
+  target_link_options(quorrin_settings INTERFACE -fsanitize=thread)
+endif()
 
 # One library a folder: the sources of the folder itself, no subfolders.
 # LINKS are the libraries it builds on; they reach its users too.
