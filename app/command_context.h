@@ -2,6 +2,7 @@
 
 #include <stop_token>
 
+#include "app/command_feedback.h"
 #include "app/program_state.h"
 #include "platform/text.h"
 #include "platform/window_runtime.h"
@@ -16,9 +17,12 @@ struct CommandContext {
     // The share-index site: scheme and host, no trailing "/". The program
     // passes site::siteBase(); tests pass their loopback server's base.
     Text siteBase;
-    // Requested when the main window closes: fetches abort, and the command
-    // should end without starting anything new.
+    // Requested when the user stops the command or the main window closes:
+    // fetches abort, and the command ends without starting anything new.
     std::stop_token stop;
+    // Where the command says where it is and what went wrong, beside the
+    // status label.
+    CommandFeedback& feedback = silentFeedback();
 };
 
 }  // namespace quorrin

@@ -5,8 +5,9 @@
 
 namespace quorrin {
 
-CommandDispatcher::CommandDispatcher(WindowRuntime& window, ProgramState& state, Text siteBase)
-    : window_(window), state_(state), siteBase_(std::move(siteBase)) {}
+CommandDispatcher::CommandDispatcher(WindowRuntime& window, ProgramState& state, Text siteBase,
+                                     CommandFeedback& feedback)
+    : window_(window), state_(state), siteBase_(std::move(siteBase)), feedback_(feedback) {}
 
 CommandDispatcher::~CommandDispatcher() {
     requestStop();
@@ -22,9 +23,14 @@ bool CommandDispatcher::hasCommand(Control button) const {
     return commands_.contains(button);
 }
 
+void CommandDispatcher::setLineObserver(LineObserver observer) {
+    const std::scoped_lock lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 bool CommandDispatcher::click(Control button) {
     const auto found = commands_.find(button);
-    if (found == commands_.end() || stop_.stop_requested()) {
+    if (found == commands_.end() || closing_.stop_requested()) {
         return false;
     }
     std::uint64_t ticket = 0;
@@ -32,6 +38,7 @@ bool CommandDispatcher::click(Control button) {
         const std::scoped_lock lock(mutex_);
         ticket = nextTicket_++;
         ++inFlight_;
+        lineChanged();
     }
     // The command is copied so that a later registerCommand cannot change a
     // worker that has already started.
@@ -40,24 +47,39 @@ bool CommandDispatcher::click(Control button) {
     return true;
 }
 
-void CommandDispatcher::requestStop() {
-    stop_.request_stop();
-    // Wakes the workers waiting their turn; the stop token of their wait
-    // would do it too, but only for waits that began before the request.
+void CommandDispatcher::stopRunning() {
     const std::scoped_lock lock(mutex_);
+    dropBefore_ = nextTicket_;
+    if (running_ != nullptr) {
+        running_->request_stop();
+    }
     changed_.notify_all();
 }
 
+void CommandDispatcher::requestStop() {
+    closing_.request_stop();
+    stopRunning();
+}
+
 void CommandDispatcher::runInTurn(Turn& turn, const Command& command) {
-    const std::stop_token stop = stop_.get_token();
-    bool myTurn = false;
+    std::stop_source stop;
     {
         std::unique_lock lock(mutex_);
-        myTurn = changed_.wait(lock, stop, [&] { return serving_ == turn.ticket(); });
+        changed_.wait(lock,
+                      [&] { return serving_ == turn.ticket() || turn.ticket() < dropBefore_; });
+        if (turn.ticket() < dropBefore_) {
+            lock.unlock();
+            turn.giveUp();
+            return;
+        }
+        running_ = &stop;
+        lineChanged();
     }
-    if (myTurn && !stop.stop_requested()) {
-        CommandContext context{window_, state_, siteBase_, stop};
-        command(context);
+    CommandContext context{window_, state_, siteBase_, stop.get_token(), feedback_};
+    command(context);
+    {
+        const std::scoped_lock lock(mutex_);
+        running_ = nullptr;
     }
     turn.giveUp();
 }
@@ -76,7 +98,15 @@ void CommandDispatcher::finish(std::uint64_t ticket) {
         ++serving_;
     }
     --inFlight_;
+    lineChanged();
     changed_.notify_all();
+}
+
+void CommandDispatcher::lineChanged() {
+    if (observer_) {
+        const bool running = running_ != nullptr;
+        observer_(Line{running, inFlight_ - (running ? 1 : 0)});
+    }
 }
 
 }  // namespace quorrin

@@ -1,12 +1,38 @@
 #pragma once
 
+#include <optional>
+
 #include "app/command_context.h"
+#include "app/command_feedback.h"
 
 namespace quorrin {
+
+// A page as a command fetched it, with what the command needs to tell the
+// user how the fetch went.
+struct FetchedPage {
+    Text text;               // the page as the command uses it; empty on any failure
+    Text status;             // "200 OK", a numbered failure text, or empty when no answer came
+    bool answered = false;   // a response with a 2xx status arrived
+    bool responded = false;  // a response arrived at all, whatever its status
+};
 
 // Fetches a page with GET over WinHttp, every other option at its default,
 // as code-page-936 text; empty on any failure. The fetch ends at once when
 // the command is asked to stop.
-[[nodiscard]] Text fetchPage(const CommandContext& context, const Text& url);
+[[nodiscard]] FetchedPage fetchPage(const CommandContext& context, const Text& url);
+
+// The status of a raw response header block without its protocol
+// ("404 Not Found"); empty when the block holds no status line.
+[[nodiscard]] Text statusOfHeaders(const Text& headers);
+
+// Whether a status ("200 OK") is a success; whether it is an HTTP status at
+// all rather than a failure text.
+[[nodiscard]] bool isSuccessStatus(const Text& status);
+[[nodiscard]] bool isHttpStatus(const Text& status);
+
+// The notice a fetch for result page `page` calls for when no successful
+// response arrived, if any.
+[[nodiscard]] std::optional<CommandNotice> fetchProblem(const FetchedPage& fetched, int page,
+                                                        NoticeKind kind = NoticeKind::pageFailed);
 
 }  // namespace quorrin

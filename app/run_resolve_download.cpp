@@ -1,5 +1,8 @@
 #include "app/run_resolve_download.h"
 
+#include <optional>
+#include <utility>
+
 #include "app/page_fetch.h"
 #include "app/result_rows.h"
 #include "app/site_grammar.h"
@@ -17,22 +20,55 @@ Text selectedTitle(WindowRuntime& window) {
     return row < 0 ? Text() : window.cellText(row, 0);
 }
 
+// The result pages to walk: those the last load-all counted, or, when no
+// load-all has run since the search, those the search's first page
+// announces, which load-all would have counted.
+int pagesToWalk(const ProgramState& state) {
+    const int counted = site::pageCount(state.pageCountText);
+    return counted > 0 ? counted : site::pageCount(site::pageCountText(state.firstPageHtml));
+}
+
+enum class ShareCheck {
+    valid,    // the share's page names the file
+    expired,  // the share's page came but no longer names the file
+    failed,   // a page on the way did not arrive; told already
+};
+
 // Follows the title's file-view link on the result page held in the state
-// to the share's page. Answers whether the share still names the file; the
-// address is left in linkText either way.
-bool resolveOnPage(CommandContext& context) {
+// to the share's page. The address is left in linkText whenever the share's
+// page was fetched.
+ShareCheck resolveOnPage(CommandContext& context, int page) {
     ProgramState& state = context.state;
     state.fileviewFragment = site::fileviewFragment(state.resolvePageHtml, state.selectedTitle);
     state.fileId = site::fileIdOf(state.fileviewFragment);
-    state.detailPageHtml =
+    FetchedPage detail =
         fetchPage(context, site::fileDetailAddress(context.siteBase, state.fileId));
+    state.detailPageHtml = std::move(detail.text);
+    if (const std::optional<CommandNotice> problem =
+            fetchProblem(detail, page, NoticeKind::shareFetchFailed)) {
+        context.feedback.notice(*problem);
+        return ShareCheck::failed;
+    }
     state.downloadAddress = site::downloadAddress(state.detailPageHtml);
     // The address comes from a third-party page: anything but http or https
-    // is not fetched, and the share then counts as expired.
-    state.linkPageHtml =
-        isWebAddress(state.downloadAddress) ? fetchPage(context, state.downloadAddress) : Text();
+    // is not fetched.
+    if (!isWebAddress(state.downloadAddress)) {
+        context.feedback.notice(
+            CommandNotice(NoticeKind::noDownloadAddress, page, state.downloadAddress));
+        return ShareCheck::failed;
+    }
+    FetchedPage link = fetchPage(context, state.downloadAddress);
+    state.linkPageHtml = std::move(link.text);
+    // The share's page is someone else's: whatever status it answers with,
+    // whether it still names the file decides. Only no answer at all is a
+    // failure on the way.
+    if (!link.responded) {
+        context.feedback.notice(CommandNotice(NoticeKind::shareFetchFailed, page, link.status));
+        return ShareCheck::failed;
+    }
     state.linkText = state.downloadAddress;
-    return site::shareStillValid(state.linkPageHtml, state.selectedTitle);
+    return site::shareStillValid(state.linkPageHtml, state.selectedTitle) ? ShareCheck::valid
+                                                                          : ShareCheck::expired;
 }
 
 }  // namespace
@@ -40,30 +76,61 @@ bool resolveOnPage(CommandContext& context) {
 void runResolveDownload(CommandContext& context) {
     WindowRuntime& window = context.window;
     ProgramState& state = context.state;
+    CommandFeedback& feedback = context.feedback;
+    feedback.commandStarted(CommandKind::resolve);
     window.setControlText(Control::透明标签1, status::resolving());
 
-    const int pages = site::pageCount(state.pageCountText);
+    const int pages = pagesToWalk(state);
+    if (pages <= 0) {
+        feedback.notice(CommandNotice(NoticeKind::noPages));
+    }
+    bool found = false;
+    bool told = pages <= 0;
     for (int page = 1; page <= pages && !context.stop.stop_requested(); ++page) {
         // Without a selection there is nothing to resolve: an empty title
         // would be "found" on every page and lead to a file nobody chose.
         if (selectedTitle(window).empty()) {
+            feedback.notice(CommandNotice(NoticeKind::noSelection));
+            told = true;
             break;
         }
-        state.resolvePageHtml = fetchPage(context, resultPageAddressForKeyword(context, page));
+        feedback.pageStarted(page, pages);
+        FetchedPage fetched = fetchPage(context, resultPageAddressForKeyword(context, page));
+        state.resolvePageHtml = std::move(fetched.text);
+        if (const std::optional<CommandNotice> problem = fetchProblem(fetched, page);
+            problem && !context.stop.stop_requested()) {
+            feedback.notice(*problem);
+        }
         state.selectedTitle = selectedTitle(window);
         if (state.selectedTitle.empty()) {
+            feedback.notice(CommandNotice(NoticeKind::noSelection));
+            told = true;
             break;
         }
         if (findText(state.resolvePageHtml, state.selectedTitle) < 0) {
             continue;
         }
-        if (resolveOnPage(context)) {
+        found = true;
+        const ShareCheck check = resolveOnPage(context, page);
+        if (check == ShareCheck::valid) {
+            feedback.notice(CommandNotice(NoticeKind::resolved, page, state.linkText));
+            told = true;
             window.runModalWindow(ModalWindowId::linkWindow);
             break;
         }
-        window.showMessageBox(status::shareExpired());
+        if (check == ShareCheck::expired) {
+            feedback.notice(CommandNotice(NoticeKind::shareExpired, page, state.linkText));
+            window.showMessageBox(status::shareExpired());
+        }
     }
     window.setControlText(Control::透明标签1, status::resolveDone());
+    if (context.stop.stop_requested()) {
+        feedback.notice(CommandNotice(NoticeKind::stopped));
+    } else if (!found && !told) {
+        CommandNotice notFound(NoticeKind::titleNotFound);
+        notFound.pages = pages;
+        feedback.notice(notFound);
+    }
 }
 
 }  // namespace quorrin

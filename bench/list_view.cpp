@@ -4,7 +4,7 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -131,7 +131,7 @@ void rowsFromWorker(benchmark::State& state) {
     CommandDispatcher dispatcher(runtime, programState, siteBase);
     MainWindow window(runtime, dispatcher, siteBase);
     window.show();
-    const auto* list = window.findChild<QTreeWidget*>(QStringLiteral("超级列表框1"));
+    const auto* list = window.findChild<QTreeView*>(QStringLiteral("超级列表框1"));
     const std::vector<std::vector<Text>> rows = makeRows();
 
     // Every run starts on a full list, as a second load-all does.
@@ -155,10 +155,12 @@ void rowsFromWorker(benchmark::State& state) {
         });
         loop.exec();
         runtime.waitForWorkers();
+        runtime.applyQueued();
         heartbeat.stop();
         windowCpuMs += threadCpuMillis() - cpuStart;
-        if (list == nullptr || list->topLevelItemCount() != kRows ||
-            list->topLevelItem(kRows - 1)->text(2) != QStringLiteral("2019-05-19 12:34")) {
+        if (list == nullptr || list->model()->rowCount() != kRows ||
+            list->model()->index(kRows - 1, 2).data().toString() !=
+                QStringLiteral("2019-05-19 12:34")) {
             state.SkipWithError("the list does not hold the rows written");
             return;
         }

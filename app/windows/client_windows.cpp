@@ -8,7 +8,7 @@ namespace quorrin {
 
 ClientWindows::ClientWindows(QtWindowRuntime& runtime, ProgramState& state, Text siteBase,
                              const std::map<Control, Command>& commands)
-    : runtime_(runtime), dispatcher_(runtime, state, siteBase) {
+    : runtime_(runtime), feedback_(runtime), dispatcher_(runtime, state, siteBase, feedback_) {
     for (const auto& [button, command] : commands) {
         dispatcher_.registerCommand(button, command);
     }
@@ -16,6 +16,7 @@ ClientWindows::ClientWindows(QtWindowRuntime& runtime, ProgramState& state, Text
         return std::make_unique<LinkWindow>(runtime, state);
     });
     window_ = std::make_unique<MainWindow>(runtime_, dispatcher_, siteBase);
+    feedback_.attach(window_->statusPanel());
 }
 
 ClientWindows::~ClientWindows() {

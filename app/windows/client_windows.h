@@ -6,6 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
 #include "app/windows/main_window.h"
+#include "app/windows/window_feedback.h"
 #include "platform/qt/qt_window_runtime.h"
 #include "platform/text.h"
 
@@ -32,6 +33,7 @@ class ClientWindows {
 
   private:
     QtWindowRuntime& runtime_;
+    WindowFeedback feedback_;
     CommandDispatcher dispatcher_;
     std::unique_ptr<MainWindow> window_;
 };

@@ -2,19 +2,42 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QResizeEvent>
+#include <QShortcut>
 #include <QString>
+#include <algorithm>
+#include <vector>
 
+#include "app/csv_rows.h"
 #include "app/group_link.h"
 #include "app/site_grammar.h"
+#include "platform/literal.h"
 #include "platform/qt/qt_text.h"
 
 namespace quorrin {
 namespace {
 
+// The window's first size, below which it does not shrink: the controls
+// keep the places they have at this size.
+constexpr QSize kFirstSize(810, 441);
+constexpr QRect kListPlace(16, 80, 704, 296);
+constexpr QPoint kLoadAllPlace(720, 88);
+// The status bar fills the room below the list.
+constexpr QRect kStatusPlace(0, 380, 810, 61);
+
 QString nameOf(Control control) {
     const std::string_view name = controlName(control);
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+const QStringList& columnTitles() {
+    static const QStringList titles{QStringLiteral("结果"), QStringLiteral("分享人"),
+                                    QStringLiteral("分享时间")};
+    return titles;
 }
 
 }  // namespace
@@ -24,7 +47,8 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
     : QWidget(parent), runtime_(runtime), dispatcher_(dispatcher) {
     setWindowTitle(QStringLiteral("Quorrin"));
     move(50, 50);
-    resize(810, 441);
+    resize(kFirstSize);
+    setMinimumSize(kFirstSize);
 
     auto* siteLabel = new QLabel(toQString(site::addressLabel(siteBase)), this);
     siteLabel->setObjectName(nameOf(Control::标签1));
@@ -32,10 +56,12 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
     siteLabel->setGeometry(24, 8, 528, 24);
     runtime_.bindControl(Control::标签1, siteLabel);
 
-    auto* keyword = new QLineEdit(QStringLiteral("爵迹"), this);
-    keyword->setObjectName(nameOf(Control::编辑框1));
-    keyword->setGeometry(16, 40, 424, 32);
-    runtime_.bindControl(Control::编辑框1, keyword);
+    keyword_ = new QLineEdit(QStringLiteral("爵迹"), this);
+    keyword_->setObjectName(nameOf(Control::编辑框1));
+    keyword_->setGeometry(16, 40, 424, 32);
+    runtime_.bindControl(Control::编辑框1, keyword_);
+    // Enter searches, as the button beside the box does.
+    connect(keyword_, &QLineEdit::returnPressed, this, [this] { clickCommand(Control::按钮1); });
 
     addButton(Control::按钮1, "搜索", QRect(456, 40, 80, 32));
 
@@ -51,22 +77,30 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
     addButton(Control::按钮3, "选中想下载的点击我", QRect(632, 40, 120, 32));
     addButton(Control::按钮2, "一键加入交流群", QRect(648, 0, 104, 32));
 
-    auto* results = new QTreeWidget(this);
-    results->setObjectName(QStringLiteral("超级列表框1"));
-    results->setGeometry(16, 80, 704, 296);
-    results->setColumnCount(kResultColumns);
-    results->setHeaderLabels(
-        {QStringLiteral("结果"), QStringLiteral("分享人"), QStringLiteral("分享时间")});
-    results->setColumnWidth(0, 400);
-    results->setColumnWidth(1, 100);
-    results->setColumnWidth(2, 150);
-    results->setRootIsDecorated(false);
-    results->setSelectionMode(QAbstractItemView::SingleSelection);
-    results->setSelectionBehavior(QAbstractItemView::SelectRows);
-    results->header()->setStretchLastSection(false);
-    runtime_.bindList(results);
+    buildList();
 
-    addButton(Control::按钮4, "加载全部", QRect(720, 88, 80, 32));
+    loadAll_ = addButton(Control::按钮4, "加载全部", QRect(kLoadAllPlace, QSize(80, 32)));
+
+    status_ = new StatusPanel(this);
+    status_->setGeometry(kStatusPlace);
+    connect(&status_->stopButton(), &QPushButton::clicked, this,
+            [this] { dispatcher_.stopRunning(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { dispatcher_.stopRunning(); });
+    dispatcher_.setLineObserver(
+        [panel = QPointer<StatusPanel>(status_)](CommandDispatcher::Line line) {
+            QMetaObject::invokeMethod(
+                panel.data(),
+                [panel, line] {
+                    if (panel) {
+                        panel->lineChanged(line);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    runtime_.setBrowserFailedHook([this](const QString& address) {
+        status_->showMessage(literalText("无法启动浏览器打开：") + fromQString(address));
+    });
 
     // Defined by the window but hidden: never shown in a menu bar, never
     // popped up, and its item is bound to nothing.
@@ -81,6 +115,43 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
     // complete before the window is shown.
 }
 
+void MainWindow::buildList() {
+    list_ = new QTreeView(this);
+    list_->setObjectName(QStringLiteral("超级列表框1"));
+    list_->setGeometry(kListPlace);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    runtime_.bindList(list_, columnTitles());
+    list_->header()->setStretchLastSection(false);
+    list_->setColumnWidth(0, 400);
+    list_->setColumnWidth(1, 100);
+    list_->setColumnWidth(2, 150);
+    // A double click on a row resolves it, as the button does for the
+    // selected row.
+    connect(list_, &QTreeView::doubleClicked, this, [this] { clickCommand(Control::按钮3); });
+    connect(runtime_.listModel(), &QAbstractItemModel::rowsInserted, this,
+            [this] { status_->rowsListed(runtime_.listModel()->rowCount()); });
+    connect(runtime_.listModel(), &QAbstractItemModel::modelReset, this,
+            [this] { status_->rowsListed(runtime_.listModel()->rowCount()); });
+
+    list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction(QStringLiteral("复制所选行"), list_);
+    copy->setObjectName(QStringLiteral("复制所选行"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, [this] { copySelectedRows(); });
+    list_->addAction(copy);
+    auto* exportAll = new QAction(QStringLiteral("导出全部为CSV…"), list_);
+    exportAll->setObjectName(QStringLiteral("导出全部为CSV"));
+    exportAll->setShortcut(QKeySequence::Save);
+    exportAll->setShortcutContext(Qt::WindowShortcut);
+    connect(exportAll, &QAction::triggered, this, [this] { exportRowsAsked(); });
+    list_->addAction(exportAll);
+}
+
 QPushButton* MainWindow::addButton(Control control, const char* text, QRect place) {
     auto* button = new QPushButton(QString::fromUtf8(text), this);
     button->setObjectName(nameOf(control));
@@ -89,10 +160,87 @@ QPushButton* MainWindow::addButton(Control control, const char* text, QRect plac
     if (control == Control::按钮2) {
         connect(button, &QPushButton::clicked, this, [this] { openGroupLink(runtime_); });
     } else {
-        connect(button, &QPushButton::clicked, this,
-                [this, control] { dispatcher_.click(control); });
+        connect(button, &QPushButton::clicked, this, [this, control] { clickCommand(control); });
     }
     return button;
+}
+
+bool MainWindow::clickCommand(Control button) {
+    if (!fitsCodePage936(keyword_->text())) {
+        status_->showMessage(literalText("关键字含有GBK无法表示的字符，无法搜索：") +
+                             fromQString(keyword_->text()));
+        return false;
+    }
+    return dispatcher_.click(button);
+}
+
+void MainWindow::copySelectedRows() {
+    const ResultListModel* model = runtime_.listModel();
+    QModelIndexList selected = list_->selectionModel()->selectedRows();
+    if (model == nullptr || selected.isEmpty()) {
+        return;
+    }
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    Text lines;
+    for (const QModelIndex& index : selected) {
+        const int row = runtime_.sourceRow(index);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (column > 0) {
+                lines += Text("\t");
+            }
+            lines += Text(model->cellBytes(row, column));
+        }
+        lines += Text("\n");
+    }
+    runtime_.setClipboardText(lines);
+    status_->showMessage(literalText("已复制"));
+}
+
+bool MainWindow::exportRows(const QString& path) {
+    const ResultListModel* model = runtime_.listModel();
+    const QAbstractItemModel* shown = list_->model();
+    std::vector<std::vector<Text>> rows;
+    rows.reserve(static_cast<std::size_t>(shown->rowCount()));
+    for (int i = 0; i < shown->rowCount(); ++i) {
+        const int row = runtime_.sourceRow(shown->index(i, 0));
+        std::vector<Text>& cells = rows.emplace_back();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            cells.emplace_back(model->cellBytes(row, column));
+        }
+    }
+    std::vector<Text> header;
+    for (const QString& title : columnTitles()) {
+        header.push_back(fromQString(title));
+    }
+    const std::string bytes = csvFile(header, rows);
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                             static_cast<qint64>(bytes.size()) &&
+                         file.flush();
+    status_->showMessage(written ? literalText("已导出") + Text(std::to_string(rows.size())) +
+                                       literalText("行：") + fromQString(path)
+                                 : literalText("无法写入：") + fromQString(path));
+    return written;
+}
+
+void MainWindow::exportRowsAsked() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出为CSV"), QStringLiteral("结果.csv"),
+                                     QStringLiteral("CSV 文件 (*.csv)"));
+    if (!path.isEmpty()) {
+        exportRows(path);
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int dx = std::max(0, width() - kFirstSize.width());
+    const int dy = std::max(0, height() - kFirstSize.height());
+    list_->setGeometry(kListPlace.adjusted(0, 0, dx, dy));
+    loadAll_->move(kLoadAllPlace + QPoint(dx, 0));
+    status_->setGeometry(kStatusPlace.translated(0, dy).adjusted(0, 0, dx, 0));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

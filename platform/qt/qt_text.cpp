@@ -17,4 +17,8 @@ Text fromQString(const QString& text) {
     return Text(fromUtf16(kCodePageGbk, wide));
 }
 
+bool fitsCodePage936(const QString& text) {
+    return toQString(fromQString(text)) == text;
+}
+
 }  // namespace quorrin

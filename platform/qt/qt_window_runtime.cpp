@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/qt/qt_text.h"
@@ -67,10 +70,7 @@ bool isWebUrl(const QUrl& url) {
 
 QtWindowRuntime::QtWindowRuntime()
     : context_(std::make_unique<QObject>()),
-      previousHandler_(setPendingEventsHandler(&processWindowEvents)) {
-    rowBatch_.setInterval(kRowBatchInterval);
-    QObject::connect(&rowBatch_, &QTimer::timeout, context_.get(), [this] { onRowBatchTick(); });
-}
+      previousHandler_(setPendingEventsHandler(&processWindowEvents)) {}
 
 QtWindowRuntime::~QtWindowRuntime() {
     beginClosing();
@@ -80,11 +80,67 @@ QtWindowRuntime::~QtWindowRuntime() {
 
 void QtWindowRuntime::bindControl(Control control, QWidget* widget) {
     controls_[control] = widget;
+    {
+        const std::scoped_lock lock(mutex_);
+        mirror_.texts[control] = fromQString(textOf(widget));
+    }
+    // What the user types is what the next command reads.
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QObject::connect(edit, &QLineEdit::textChanged, context_.get(),
+                         [this, control](const QString& text) {
+                             const Text typed = fromQString(text);
+                             const std::scoped_lock lock(mutex_);
+                             mirror_.texts[control] = typed;
+                         });
+    }
 }
 
-void QtWindowRuntime::bindList(QTreeWidget* list) {
-    flushRows();
-    list_ = list;
+void QtWindowRuntime::bindList(QTreeView* view, const QStringList& headers) {
+    applyQueued();
+    view_ = view;
+    model_ = new ResultListModel(headers, view);
+    sorted_ = new ResultSortModel(*model_, view);
+    view->setModel(sorted_);
+    // No column is sorted until the user clicks a header: rows show in the
+    // order they came.
+    view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, context_.get(),
+                     [this] { selectionChanged(); });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, context_.get(),
+                     [this] { selectionChanged(); });
+    const std::scoped_lock lock(mutex_);
+    mirror_.rows.clear();
+    mirror_.selected = -1;
+}
+
+int QtWindowRuntime::sourceRow(const QModelIndex& viewIndex) const {
+    if (!viewIndex.isValid() || !sorted_) {
+        return -1;
+    }
+    return sorted_->mapToSource(viewIndex).row();
+}
+
+void QtWindowRuntime::selectionChanged() {
+    if (!view_) {
+        return;
+    }
+    const QItemSelectionModel* selection = view_->selectionModel();
+    int row = -1;
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent())) {
+        row = sourceRow(current);
+    } else if (const QModelIndexList rows = selection->selectedRows(); !rows.isEmpty()) {
+        row = sourceRow(*std::min_element(
+            rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); }));
+    }
+    const std::scoped_lock lock(mutex_);
+    // A selection made in a list a worker has since cleared names a row of
+    // the old list; the clear, once applied, resets it.
+    if (clearsApplied_ == mirror_.clears) {
+        mirror_.selected = row;
+    }
 }
 
 void QtWindowRuntime::setModalWindowFactory(ModalWindowId window, ModalWindowFactory factory) {
@@ -95,8 +151,16 @@ void QtWindowRuntime::setModalShownHook(std::function<void(QDialog*)> hook) {
     shownHook_ = std::move(hook);
 }
 
+void QtWindowRuntime::setBrowserFailedHook(std::function<void(const QString&)> hook) {
+    browserFailedHook_ = std::move(hook);
+}
+
 void QtWindowRuntime::beginClosing() {
     closing_.store(true);
+    {
+        const std::scoped_lock lock(mutex_);
+        queued_.clear();
+    }
     // Copied: rejecting a window lets its exec() return later, which edits
     // the list.
     const std::vector<QPointer<QDialog>> open = openModals_;
@@ -125,11 +189,191 @@ bool QtWindowRuntime::onWindowThreadNow() const {
     return QThread::currentThread() == context_->thread();
 }
 
-void QtWindowRuntime::onWindowThread(const std::function<void()>& action) {
+void QtWindowRuntime::queue(std::unique_lock<std::mutex>& lock, Write write) {
+    if (closing_.load()) {
+        return;
+    }
+    queued_.push_back(std::move(write));
+    if (onWindowThreadNow()) {
+        lock.unlock();
+        applyQueued();
+        return;
+    }
+    if (!applyPosted_) {
+        applyPosted_ = true;
+        QMetaObject::invokeMethod(
+            context_.get(), [this] { applyQueued(kApplyBudget); }, Qt::QueuedConnection);
+    }
+}
+
+void QtWindowRuntime::post(std::function<void()> action) {
+    std::unique_lock lock(mutex_);
+    queue(lock, Run{std::move(action)});
+}
+
+void QtWindowRuntime::applyQueued() {
+    applyQueued(std::chrono::steady_clock::duration::max());
+}
+
+void QtWindowRuntime::applyQueued(std::chrono::steady_clock::duration budget) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::vector<Write> batch;
+    {
+        const std::scoped_lock lock(mutex_);
+        batch.swap(queued_);
+        applyPosted_ = false;
+    }
+    if (closing_.load()) {
+        return;
+    }
+    std::vector<SharedRow> appended;
+    std::size_t done = 0;
+    while (done < batch.size()) {
+        apply(batch[done], appended);
+        ++done;
+        // Looking at the clock every few writes keeps its cost out of the
+        // way of a long run of rows.
+        if (done % 64 == 0 && Clock::now() - start > budget) {
+            break;
+        }
+    }
+    if (model_ && !appended.empty()) {
+        model_->appendRows(std::move(appended));
+    }
+    if (done == batch.size()) {
+        return;
+    }
+    // The rest goes back ahead of anything queued meanwhile and is applied
+    // after the events waiting now.
+    const std::scoped_lock lock(mutex_);
+    queued_.insert(queued_.begin(),
+                   std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(done)),
+                   std::make_move_iterator(batch.end()));
+    if (!applyPosted_) {
+        applyPosted_ = true;
+        QMetaObject::invokeMethod(
+            context_.get(), [this] { applyQueued(kApplyBudget); }, Qt::QueuedConnection);
+    }
+}
+
+void QtWindowRuntime::apply(const Write& write, std::vector<SharedRow>& appended) {
+    if (const auto* row = std::get_if<AppendRow>(&write)) {
+        appended.push_back(row->row);
+        return;
+    }
+    // Rows gathered so far go first, so the order of the writes holds.
+    if (model_ && !appended.empty()) {
+        model_->appendRows(std::move(appended));
+        appended.clear();
+    }
+    if (const auto* set = std::get_if<SetText>(&write)) {
+        if (QWidget* widget = controls_[set->control].data()) {
+            setTextOf(widget, toQString(set->text));
+        }
+    } else if (const auto* show = std::get_if<SetVisible>(&write)) {
+        if (QWidget* widget = controls_[show->control].data()) {
+            widget->setVisible(show->visible);
+        }
+    } else if (std::holds_alternative<ClearRows>(write)) {
+        ++clearsApplied_;
+        if (model_) {
+            model_->clear();
+        }
+    } else if (const auto* replace = std::get_if<ReplaceRow>(&write)) {
+        if (model_) {
+            model_->replaceRow(replace->row, replace->cells);
+        }
+    } else if (const auto* run = std::get_if<Run>(&write)) {
+        run->action();
+    }
+}
+
+Text QtWindowRuntime::controlText(Control control) {
+    if (closing_.load()) {
+        return {};
+    }
+    if (onWindowThreadNow()) {
+        applyQueued();
+        return fromQString(textOf(controls_[control].data()));
+    }
+    const std::scoped_lock lock(mutex_);
+    const auto found = mirror_.texts.find(control);
+    return found == mirror_.texts.end() ? Text() : found->second;
+}
+
+void QtWindowRuntime::setControlText(Control control, const Text& text) {
+    std::unique_lock lock(mutex_);
+    if (controls_.contains(control)) {
+        mirror_.texts[control] = text;
+    }
+    queue(lock, SetText{control, text});
+}
+
+void QtWindowRuntime::setControlVisible(Control control, bool visible) {
+    std::unique_lock lock(mutex_);
+    queue(lock, SetVisible{control, visible});
+}
+
+void QtWindowRuntime::deleteAllRows() {
+    std::unique_lock lock(mutex_);
+    std::vector<SharedRow>().swap(mirror_.rows);
+    mirror_.selected = -1;
+    ++mirror_.clears;
+    queue(lock, ClearRows{});
+}
+
+int QtWindowRuntime::insertRow() {
+    std::unique_lock lock(mutex_);
+    if (!model_ || closing_.load()) {
+        return -1;
+    }
+    auto row = std::make_shared<const ListRow>(kResultColumns);
+    mirror_.rows.push_back(row);
+    const int index = static_cast<int>(mirror_.rows.size()) - 1;
+    queue(lock, AppendRow{std::move(row)});
+    return index;
+}
+
+void QtWindowRuntime::setCellText(int row, int column, const Text& text) {
+    std::unique_lock lock(mutex_);
+    if (row < 0 || row >= static_cast<int>(mirror_.rows.size()) || column < 0 ||
+        column >= kResultColumns) {
+        return;
+    }
+    auto cells = std::make_shared<const ListRow>(
+        mirror_.rows[static_cast<std::size_t>(row)]->withCell(column, text));
+    mirror_.rows[static_cast<std::size_t>(row)] = cells;
+    // The cells of a row still on its way to the list travel with it.
+    const bool newest = row == static_cast<int>(mirror_.rows.size()) - 1;
+    if (newest && !queued_.empty()) {
+        if (auto* pending = std::get_if<AppendRow>(&queued_.back())) {
+            pending->row = std::move(cells);
+            return;
+        }
+    }
+    queue(lock, ReplaceRow{row, std::move(cells)});
+}
+
+Text QtWindowRuntime::cellText(int row, int column) {
+    const std::scoped_lock lock(mutex_);
+    if (row < 0 || row >= static_cast<int>(mirror_.rows.size())) {
+        return {};
+    }
+    return Text(mirror_.rows[static_cast<std::size_t>(row)]->cell(column));
+}
+
+int QtWindowRuntime::selectedRow() {
+    const std::scoped_lock lock(mutex_);
+    return closing_.load() ? -1 : mirror_.selected;
+}
+
+void QtWindowRuntime::onWindowThreadAfterWrites(const std::function<void()>& action) {
     if (closing_.load()) {
         return;
     }
     if (onWindowThreadNow()) {
+        applyQueued();
         action();
         return;
     }
@@ -140,138 +384,11 @@ void QtWindowRuntime::onWindowThread(const std::function<void()>& action) {
         context_.get(),
         [this, &action] {
             if (!closing_.load()) {
+                applyQueued();
                 action();
             }
         },
         Qt::BlockingQueuedConnection);
-}
-
-Text QtWindowRuntime::controlText(Control control) {
-    Text result;
-    onWindowThread([&] { result = fromQString(textOf(controls_[control].data())); });
-    return result;
-}
-
-void QtWindowRuntime::setControlText(Control control, const Text& text) {
-    onWindowThread([&] {
-        flushRows();
-        setTextOf(controls_[control].data(), toQString(text));
-    });
-}
-
-void QtWindowRuntime::setControlVisible(Control control, bool visible) {
-    onWindowThread([&] {
-        flushRows();
-        if (QWidget* widget = controls_[control].data()) {
-            widget->setVisible(visible);
-        }
-    });
-}
-
-QTreeWidgetItem* QtWindowRuntime::rowItem(int row) const {
-    if (!list_ || row < 0) {
-        return nullptr;
-    }
-    const int listed = list_->topLevelItemCount();
-    if (row < listed) {
-        return list_->topLevelItem(row);
-    }
-    const auto pending = static_cast<std::size_t>(row - listed);
-    return pending < pendingRows_.size() ? pendingRows_[pending].get() : nullptr;
-}
-
-void QtWindowRuntime::flushRows(bool keepNewest) {
-    const std::size_t kept = keepNewest && !pendingRows_.empty() ? 1 : 0;
-    if (kept == 0) {
-        rowBatch_.stop();
-    }
-    if (pendingRows_.size() == kept) {
-        return;
-    }
-    const auto handed = pendingRows_.end() - static_cast<std::ptrdiff_t>(kept);
-    if (list_) {
-        QList<QTreeWidgetItem*> items;
-        items.reserve(static_cast<qsizetype>(handed - pendingRows_.begin()));
-        for (auto row = pendingRows_.begin(); row != handed; ++row) {
-            items.append(row->release());  // owned by the list from here
-        }
-        list_->addTopLevelItems(items);
-    }
-    pendingRows_.erase(pendingRows_.begin(), handed);
-}
-
-void QtWindowRuntime::onRowBatchTick() {
-    // A worker that added no row for a whole tick has written the cells of
-    // its newest one, or is busy elsewhere.
-    flushRows(rowAddedSinceTick_);
-    rowAddedSinceTick_ = false;
-}
-
-void QtWindowRuntime::deleteAllRows() {
-    onWindowThread([&] {
-        rowBatch_.stop();
-        pendingRows_.clear();
-        if (list_) {
-            list_->clear();
-        }
-    });
-}
-
-int QtWindowRuntime::insertRow() {
-    int index = -1;
-    const bool fromWorker = !onWindowThreadNow();
-    onWindowThread([&] {
-        if (!list_) {
-            return;
-        }
-        pendingRows_.push_back(std::make_unique<QTreeWidgetItem>());
-        index = list_->topLevelItemCount() + static_cast<int>(pendingRows_.size()) - 1;
-        if (!fromWorker) {
-            flushRows();
-            return;
-        }
-        rowAddedSinceTick_ = true;
-        if (!rowBatch_.isActive()) {
-            rowBatch_.start();
-        }
-    });
-    return index;
-}
-
-void QtWindowRuntime::setCellText(int row, int column, const Text& text) {
-    onWindowThread([&] {
-        QTreeWidgetItem* item = rowItem(row);
-        if (item != nullptr && column >= 0 && column < list_->columnCount()) {
-            item->setText(column, toQString(text));
-        }
-    });
-}
-
-Text QtWindowRuntime::cellText(int row, int column) {
-    Text result;
-    onWindowThread([&] {
-        flushRows();
-        const QTreeWidgetItem* item = rowItem(row);
-        if (item != nullptr && column >= 0 && column < list_->columnCount()) {
-            result = fromQString(item->text(column));
-        }
-    });
-    return result;
-}
-
-int QtWindowRuntime::selectedRow() {
-    int row = -1;
-    onWindowThread([&] {
-        flushRows();
-        if (!list_) {
-            return;
-        }
-        const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-        if (!selected.isEmpty()) {
-            row = list_->indexOfTopLevelItem(selected.first());
-        }
-    });
-    return row;
 }
 
 void QtWindowRuntime::execModal(QDialog& dialog) {
@@ -291,8 +408,7 @@ void QtWindowRuntime::execModal(QDialog& dialog) {
 }
 
 void QtWindowRuntime::runModalWindow(ModalWindowId window) {
-    onWindowThread([&] {
-        flushRows();
+    onWindowThreadAfterWrites([&] {
         const auto found = factories_.find(window);
         if (found == factories_.end()) {
             return;
@@ -304,8 +420,7 @@ void QtWindowRuntime::runModalWindow(ModalWindowId window) {
 }
 
 void QtWindowRuntime::doShowMessageBox(const Text& text, const Text& caption) {
-    onWindowThread([&] {
-        flushRows();
+    onWindowThreadAfterWrites([&] {
         QMessageBox box(QMessageBox::NoIcon, toQString(caption), toQString(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         execModal(box);
@@ -313,18 +428,15 @@ void QtWindowRuntime::doShowMessageBox(const Text& text, const Text& caption) {
 }
 
 void QtWindowRuntime::setClipboardText(const Text& text) {
-    onWindowThread([&] {
-        flushRows();
-        QGuiApplication::clipboard()->setText(toQString(text));
-    });
+    onWindowThreadAfterWrites([&] { QGuiApplication::clipboard()->setText(toQString(text)); });
 }
 
 void QtWindowRuntime::doOpenInBrowser(const Text& address) {
-    onWindowThread([&] {
-        flushRows();
-        const QUrl url(toQString(address), QUrl::StrictMode);
-        if (isWebUrl(url)) {
-            QDesktopServices::openUrl(url);
+    const QString url = toQString(address);
+    post([this, url] {
+        const QUrl parsed(url, QUrl::StrictMode);
+        if (isWebUrl(parsed) && !QDesktopServices::openUrl(parsed) && browserFailedHook_) {
+            browserFailedHook_(url);
         }
     });
 }

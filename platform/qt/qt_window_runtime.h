@@ -3,52 +3,55 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
-#include <QTreeWidget>
+#include <QStringList>
+#include <QTreeView>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <variant>
 #include <vector>
 
 #include "platform/pending_events.h"
+#include "platform/qt/result_list_model.h"
 #include "platform/window_runtime.h"
 #include "platform/worker_group.h"
 
 namespace quorrin {
 
 // The window runtime on Qt Widgets. Create it on the window thread once the
-// QApplication exists. A call from a worker is carried to the window thread
-// and waited for; modal windows and message boxes open on the window thread
-// while the calling worker waits.
+// QApplication exists.
 //
-// Rows a worker adds are gathered and handed to the list together, on a
-// timer tick every kRowBatchInterval and before any call other than
-// insertRow, setCellText and controlText (so a status text or a message box
-// never shows ahead of the rows before it). A tick keeps back the newest row
-// while the worker is still adding rows, as its cells may yet be written.
-// Adding rows one by one makes the list lay out and repaint itself after
-// each call, and writing a cell of a listed row far below the visible ones
-// measures every row in between; both grow with the rows already listed.
-// Batched, what a row costs the window thread no longer grows with the list
-// (a worker that stalls for a whole tick between inserting a row and writing
-// its cells still pays that measuring once).
-// Reads see the gathered rows at once; calls made on the window thread
-// itself act on the list immediately.
+// A worker never waits for the window thread to write: texts, visibility,
+// rows, cells and clearing go into one queue in the order they were made
+// and the window thread applies them soon after, rows in batches. What the
+// commands read (a control's text, the selected row, a cell) is answered
+// from a mirror the runtime keeps on the worker's side: the worker's own
+// writes go into it at once, and the window thread puts the user's typing
+// and selection into it as they happen. Only modal windows, message boxes
+// and the clipboard wait for the window thread, which first applies every
+// write queued before them. Calls made on the window thread itself apply at
+// once.
+//
+// The window thread applies the queue for at most kApplyBudget at a time
+// and then lets other events in, so a worker that writes faster than the
+// list can take it never freezes the window.
 //
 // Closing: once beginClosing() has run, calls from workers return at once
-// with harmless answers (empty text, row -1), no modal window or message box
-// opens and the open ones are closed, so no worker stays blocked on the
-// window thread. The window thread then waits for the workers in
+// with harmless answers (empty text, row -1), queued writes are dropped, no modal window or
+// message box opens and the open ones are closed, so no worker stays blocked
+// on the window thread. The window thread then waits for the workers in
 // waitForWorkers(), which keeps handling events, so a call a worker posted
 // just before closing is still answered rather than deadlocking.
 class QtWindowRuntime final : public WindowRuntime {
   public:
     using ModalWindowFactory = std::function<std::unique_ptr<QDialog>()>;
 
-    static constexpr std::chrono::milliseconds kRowBatchInterval{20};
+    static constexpr std::chrono::milliseconds kApplyBudget{8};
 
     QtWindowRuntime();
     // Begins closing and waits for every worker.
@@ -56,9 +59,14 @@ class QtWindowRuntime final : public WindowRuntime {
 
     // The widgets behind the control identities: QLineEdit, QLabel or a
     // button for texts, any widget for visibility. Unbound controls read as
-    // empty and ignore writes.
+    // empty and ignore writes. Window thread only, before workers start.
     void bindControl(Control control, QWidget* widget);
-    void bindList(QTreeWidget* list);
+    // Gives the view the list's rows, sortable by clicking a column header;
+    // the view keeps the models as its children.
+    void bindList(QTreeView* view, const QStringList& headers);
+    [[nodiscard]] ResultListModel* listModel() const { return model_.data(); }
+    // The source row of a row as the view shows it; -1 for none.
+    [[nodiscard]] int sourceRow(const QModelIndex& viewIndex) const;
     // Builds a fresh second window each time a command loads it.
     void setModalWindowFactory(ModalWindowId window, ModalWindowFactory factory);
 
@@ -66,12 +74,22 @@ class QtWindowRuntime final : public WindowRuntime {
     // opened, with that window; tests answer it from here.
     void setModalShownHook(std::function<void(QDialog*)> hook);
 
+    // Runs on the window thread when the desktop could not open an address
+    // in the browser, with that address.
+    void setBrowserFailedHook(std::function<void(const QString&)> hook);
+
+    // Runs `action` on the window thread in order with the writes queued
+    // before it, without waiting; nothing runs once closing has begun.
+    void post(std::function<void()> action);
+
     // Window thread only.
     void beginClosing();
     // Window thread only: handles events until every worker has ended or the
     // timeout has passed; answers whether all have ended.
     bool waitForWorkers(std::chrono::milliseconds timeout = std::chrono::hours(24));
     [[nodiscard]] int runningWorkers() const { return workers_.running(); }
+    // Window thread only: applies every queued write now.
+    void applyQueued();
 
     [[nodiscard]] Text controlText(Control control) override;
     void setControlText(Control control, const Text& text) override;
@@ -91,28 +109,68 @@ class QtWindowRuntime final : public WindowRuntime {
     void doOpenInBrowser(const Text& address) override;
 
   private:
-    // Runs `action` on the window thread and waits for it; skips it once
-    // closing has begun.
-    void onWindowThread(const std::function<void()>& action);
-    [[nodiscard]] bool onWindowThreadNow() const;
-    void execModal(QDialog& dialog);
-    [[nodiscard]] QTreeWidgetItem* rowItem(int row) const;
-    // Window thread: hands the gathered rows to the list, all of them or
-    // all but the newest.
-    void flushRows(bool keepNewest = false);
-    void onRowBatchTick();
+    struct SetText {
+        Control control;
+        Text text;
+    };
+    struct SetVisible {
+        Control control;
+        bool visible;
+    };
+    struct ClearRows {};
+    struct AppendRow {
+        SharedRow row;
+    };
+    struct ReplaceRow {
+        int row;
+        SharedRow cells;
+    };
+    struct Run {
+        std::function<void()> action;
+    };
+    using Write = std::variant<SetText, SetVisible, ClearRows, AppendRow, ReplaceRow, Run>;
 
-    std::unique_ptr<QObject> context_;  // lives on the window thread; target of worker calls
+    // What the commands read, kept current for them. Guarded by mutex_.
+    struct Mirror {
+        std::map<Control, Text> texts;
+        std::vector<SharedRow> rows;
+        int selected = -1;
+        // Counts the clears a worker made; the window thread's selection
+        // only counts once the list it was made in is the mirror's.
+        std::uint64_t clears = 0;
+    };
+
+    [[nodiscard]] bool onWindowThreadNow() const;
+    // Queues a write (mutex_ held by the caller through `lock`) and makes
+    // sure the window thread will apply it.
+    void queue(std::unique_lock<std::mutex>& lock, Write write);
+    // Window thread: applies queued writes, for at most `budget`.
+    void applyQueued(std::chrono::steady_clock::duration budget);
+    void apply(const Write& write, std::vector<SharedRow>& appended);
+    // Runs `action` on the window thread after every queued write and waits
+    // for it; skips it once closing has begun.
+    void onWindowThreadAfterWrites(const std::function<void()>& action);
+    void execModal(QDialog& dialog);
+    // Window thread: the view's selection changed.
+    void selectionChanged();
+
+    std::unique_ptr<QObject> context_;  // lives on the window thread; target of posted calls
     std::atomic<bool> closing_{false};
     std::map<Control, QPointer<QWidget>> controls_;
-    QPointer<QTreeWidget> list_;
-    // Rows inserted by workers and not yet in the list; they follow its rows.
-    std::vector<std::unique_ptr<QTreeWidgetItem>> pendingRows_;
-    QTimer rowBatch_;
-    bool rowAddedSinceTick_ = false;
+    QPointer<QTreeView> view_;
+    QPointer<ResultListModel> model_;
+    QPointer<ResultSortModel> sorted_;
+    std::uint64_t clearsApplied_ = 0;  // window thread
+
+    mutable std::mutex mutex_;
+    Mirror mirror_;
+    std::vector<Write> queued_;
+    bool applyPosted_ = false;
+
     std::map<ModalWindowId, ModalWindowFactory> factories_;
     std::vector<QPointer<QDialog>> openModals_;
     std::function<void(QDialog*)> shownHook_;
+    std::function<void(const QString&)> browserFailedHook_;
     PendingEventsHandler previousHandler_ = nullptr;
     WorkerGroup workers_;
 };

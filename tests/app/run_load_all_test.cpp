@@ -10,6 +10,7 @@
 #include "tests/app/fixtures/site_builder.h"
 #include "tests/support/fake_window_runtime.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/recording_feedback.h"
 
 namespace quorrin {
 namespace {
@@ -34,10 +35,11 @@ std::string numberedPage(int n) {
 
 struct LoadAllRun {
     FakeWindowRuntime window;
+    testing::RecordingFeedback feedback;
     ProgramState state;
 
     void run(const std::string& siteBase) {
-        CommandContext context{window, state, Text(siteBase), {}};
+        CommandContext context{window, state, Text(siteBase), {}, feedback};
         runLoadAll(context);
     }
     std::vector<Text> titles() const {
@@ -125,6 +127,56 @@ TEST(RunLoadAll, BeforeAnySearchOnlyClearsTheListAndSaysDone) {
     EXPECT_EQ(server.requestCount(), 0U);
     EXPECT_TRUE(loadAll.window.rows().empty());
     EXPECT_TRUE(loadAll.state.pageCountText.empty());
+    EXPECT_EQ(loadAll.statusTexts(), (std::vector<Text>{kLoading, kLoadDone}));
+}
+
+// What the user is told beside the label: each page's trouble by its cause,
+// then how many rows the walk listed over how many pages.
+TEST(RunLoadAll, TellsWhichPagesFailedOrHeldNoRows) {
+    LoopbackServer server;
+    server.reply(pagePath(kJueJiEncoded, 1), okReply(numberedPage(1)));
+    server.reply(pagePath(kJueJiEncoded, 2), ScriptedReply{responseBytes(404, {}, "gone")});
+    server.reply(pagePath(kJueJiEncoded, 3), okReply("<html><body>maintenance</body></html>"));
+    server.reply(pagePath(kJueJiEncoded, 4), okReply(numberedPage(4)));
+    LoadAllRun loadAll;
+    loadAll.window.setText(Control::编辑框1, literalText("爵迹"));
+    loadAll.state.firstPageHtml = literalText("第1/4页");
+    loadAll.run(server.baseUrl());
+
+    std::vector<CommandNotice> expected{CommandNotice(NoticeKind::pageFailed, 2, "404 Not Found"),
+                                        CommandNotice(NoticeKind::pageWithoutRows, 3),
+                                        CommandNotice(NoticeKind::finished)};
+    expected.back().rows = 2;
+    expected.back().pages = 4;
+    EXPECT_EQ(loadAll.feedback.notices(), expected);
+    EXPECT_EQ(loadAll.feedback.pages(),
+              (std::vector<std::string>{"page 1/4", "page 2/4", "page 3/4", "page 4/4"}));
+    EXPECT_EQ(loadAll.statusTexts(), (std::vector<Text>{kLoading, kLoadDone}));
+}
+
+TEST(RunLoadAll, WithTheSiteDownEveryPageIsReportedFailed) {
+    LoadAllRun loadAll;
+    loadAll.state.firstPageHtml = literalText("第1/2页");
+    loadAll.run("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
+
+    const std::vector<CommandNotice> notices = loadAll.feedback.notices();
+    ASSERT_EQ(notices.size(), 3U);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const CommandNotice& notice = notices[static_cast<std::size_t>(page - 1)];
+        EXPECT_EQ(notice.kind, NoticeKind::pageFailed);
+        EXPECT_EQ(notice.page, page);
+        EXPECT_FALSE(notice.detail.empty());
+    }
+    EXPECT_EQ(notices[2].kind, NoticeKind::finished);
+    EXPECT_EQ(notices[2].rows, 0);
+}
+
+TEST(RunLoadAll, BeforeAnySearchItSaysThereAreNoPages) {
+    LoadAllRun loadAll;
+    loadAll.run("http://127.0.0.1:1");
+
+    EXPECT_EQ(loadAll.feedback.kinds(), (std::vector<NoticeKind>{NoticeKind::noPages}));
     EXPECT_EQ(loadAll.statusTexts(), (std::vector<Text>{kLoading, kLoadDone}));
 }
 

@@ -10,6 +10,7 @@
 #include "tests/app/fixtures/site_builder.h"
 #include "tests/support/fake_window_runtime.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/recording_feedback.h"
 
 namespace quorrin {
 namespace {
@@ -20,6 +21,7 @@ using fixtures::resultPageUtf8;
 using fixtures::SiteRow;
 using testing::FakeWindowRuntime;
 using testing::RecordedCall;
+using testing::RecordingFeedback;
 
 const Text kResolving = "\xD5\xFD\xD4\xDA\xBB\xF1\xC8\xA1\xD6\xD0";        // 正在获取中
 const Text kResolveDone = "\xBB\xF1\xC8\xA1\xCD\xEA\xB3\xC9";              // 获取完成
@@ -33,6 +35,7 @@ std::string pagePath(int page) {
 struct ResolveRun {
     LoopbackServer server;
     FakeWindowRuntime window;
+    RecordingFeedback feedback;
     ProgramState state;
     std::vector<Text> linkTextsShown;  // linkText each time the link window opened
 
@@ -48,7 +51,7 @@ struct ResolveRun {
     }
     void run(int pages) {
         state.pageCountText = Text(std::to_string(pages));
-        CommandContext context{window, state, Text(server.baseUrl()), {}};
+        CommandContext context{window, state, Text(server.baseUrl()), {}, feedback};
         runResolveDownload(context);
     }
     std::vector<std::string> targets() const { return server.requestTargets(); }
@@ -113,17 +116,19 @@ TEST(RunResolveDownload, WithoutASelectionNothingIsFetched) {
     EXPECT_EQ(r.server.requestCount(), 0U);
     EXPECT_TRUE(r.linkTextsShown.empty());
     EXPECT_EQ(r.statusTexts(), (std::vector<Text>{kResolving, kResolveDone}));
+    EXPECT_EQ(r.feedback.kinds(), (std::vector<NoticeKind>{NoticeKind::noSelection}));
 }
 
-TEST(RunResolveDownload, BeforeAnyLoadAllThereAreNoPagesToWalk) {
+TEST(RunResolveDownload, BeforeAnySearchThereAreNoPagesToWalk) {
     ResolveRun r;
     r.listRows({"abc 电影"}, 0);
     r.state.pageCountText = Text();
-    CommandContext context{r.window, r.state, Text(r.server.baseUrl()), {}};
+    CommandContext context{r.window, r.state, Text(r.server.baseUrl()), {}, r.feedback};
     runResolveDownload(context);
 
     EXPECT_EQ(r.server.requestCount(), 0U);
     EXPECT_EQ(r.statusTexts(), (std::vector<Text>{kResolving, kResolveDone}));
+    EXPECT_EQ(r.feedback.kinds(), (std::vector<NoticeKind>{NoticeKind::noPages}));
 }
 
 TEST(RunResolveDownload, ASelectionChangedMidWayIsLookedForOnLaterPages) {
@@ -153,7 +158,10 @@ TEST(RunResolveDownload, AQuotePlaceholderInTheTitleLeavesTheFileIdEmpty) {
     EXPECT_TRUE(r.state.fileviewFragment.empty());
     EXPECT_TRUE(r.state.fileId.empty());
     EXPECT_EQ(r.targets(), (std::vector<std::string>{pagePath(1), "/fileview"}));
-    EXPECT_EQ(r.messages(), (std::vector<Text>{kExpired}));
+    // No address, so no share's page came: a failure on the way, not an
+    // expired share.
+    EXPECT_TRUE(r.messages().empty());
+    EXPECT_EQ(r.feedback.kinds(), (std::vector<NoticeKind>{NoticeKind::noDownloadAddress}));
 }
 
 TEST(RunResolveDownload, ADownloadAddressThatIsNotWebIsNotFetched) {
@@ -167,7 +175,52 @@ TEST(RunResolveDownload, ADownloadAddressThatIsNotWebIsNotFetched) {
     EXPECT_EQ(r.state.downloadAddress, "file:///etc/passwd");
     EXPECT_TRUE(r.state.linkPageHtml.empty());
     EXPECT_TRUE(r.linkTextsShown.empty());
-    EXPECT_EQ(r.messages(), (std::vector<Text>{kExpired}));
+    EXPECT_TRUE(r.messages().empty());
+    EXPECT_EQ(r.feedback.notices(), (std::vector<CommandNotice>{CommandNotice(
+                                        NoticeKind::noDownloadAddress, 1, "file:///etc/passwd")}));
+}
+
+// A page on the way to a share that does not arrive is that failure, told
+// with the fetch's own text or status; the walk goes on as for an expired
+// share, and the message box stays for a share's page without the title.
+TEST(RunResolveDownload, AFailedFetchOnTheWayIsReportedAndTheNextPageTried) {
+    ResolveRun r;
+    r.server.reply(pagePath(1), okReply(resultPageUtf8({{"11111111", "abc 电影"}})));
+    r.server.reply("/fileview11111111", ScriptedReply{responseBytes(404, {}, "")});
+    r.server.reply(pagePath(2), okReply(resultPageUtf8({{"22222222", "abc 电影"}})));
+    const std::string unreachable =
+        "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/s/2";
+    r.server.reply("/fileview22222222", okReply(detailPageUtf8(unreachable)));
+    r.listRows({"abc 电影"}, 0);
+    r.run(2);
+
+    EXPECT_EQ(r.targets(), (std::vector<std::string>{pagePath(1), "/fileview11111111", pagePath(2),
+                                                     "/fileview22222222"}));
+    EXPECT_TRUE(r.messages().empty());
+    const std::vector<CommandNotice> notices = r.feedback.notices();
+    ASSERT_EQ(notices.size(), 2U);
+    EXPECT_EQ(notices[0], CommandNotice(NoticeKind::shareFetchFailed, 1, "404 Not Found"));
+    EXPECT_EQ(notices[1].kind, NoticeKind::shareFetchFailed);
+    EXPECT_EQ(notices[1].page, 2);
+    // The fetch's own numbered failure text: nothing listens there.
+    EXPECT_EQ(notices[1].detail.view().substr(0, 1), "7");
+    EXPECT_EQ(r.statusTexts(), (std::vector<Text>{kResolving, kResolveDone}));
+}
+
+TEST(RunResolveDownload, AfterASearchWithoutLoadAllThePagesItAnnouncesAreWalked) {
+    ResolveRun r;
+    r.server.reply(pagePath(1), okReply(resultPageUtf8({{"aaaaaaa1", "abc 其他"}})));
+    r.server.reply(pagePath(2), okReply(resultPageUtf8({{"aaaaaaa2", "abc 别的"}})));
+    r.listRows({"abc 电影"}, 0);
+    r.state.firstPageHtml = literalText("<span>第1/2页</span>");
+    CommandContext context{r.window, r.state, Text(r.server.baseUrl()), {}, r.feedback};
+    runResolveDownload(context);
+
+    EXPECT_EQ(r.targets(), (std::vector<std::string>{pagePath(1), pagePath(2)}));
+    // Counting the pages is load-all's to store.
+    EXPECT_TRUE(r.state.pageCountText.empty());
+    EXPECT_EQ(r.feedback.kinds(), (std::vector<NoticeKind>{NoticeKind::titleNotFound}));
+    EXPECT_EQ(r.feedback.pages(), (std::vector<std::string>{"page 1/2", "page 2/2"}));
 }
 
 }  // namespace

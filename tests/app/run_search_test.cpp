@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/literal.h"
 #include "tests/support/fake_window_runtime.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/recording_feedback.h"
 
 namespace quorrin {
 namespace {
@@ -34,11 +36,12 @@ const Text kSearchFailed = "\xCB\xD1\xCB\xF7\xCA\xA7\xB0\xDC";       // 搜索�
 
 struct SearchRun {
     FakeWindowRuntime window;
+    testing::RecordingFeedback feedback;
     ProgramState state;
 
     void run(const std::string& siteBase, const Text& keyword) {
         window.setText(Control::编辑框1, keyword);
-        CommandContext context{window, state, Text(siteBase), {}};
+        CommandContext context{window, state, Text(siteBase), {}, feedback};
         runSearch(context);
     }
     std::vector<Text> statusTexts() const {
@@ -119,6 +122,43 @@ TEST(RunSearch, FailedFetchClearsTheListAndSaysSo) {
     EXPECT_TRUE(search.state.firstPageHtml.empty());
     EXPECT_TRUE(search.state.titles.empty());
     EXPECT_EQ(search.statusTexts(), (std::vector<Text>{kSearching, kSearchFailed}));
+}
+
+// Beside the label, the user learns why a search listed nothing: the site
+// down or answering an error, a page without any result row (the mark-up may
+// have changed), or rows none of which holds the keyword.
+TEST(RunSearch, TellsWhyNothingWasListed) {
+    struct Case {
+        const char* name;
+        std::optional<ScriptedReply> reply;  // none: nothing listens
+        std::vector<CommandNotice> notices;
+    };
+    CommandNotice finished(NoticeKind::finished);
+    finished.pages = 1;
+    CommandNotice failed(NoticeKind::pageFailed, 1);
+    const std::vector<Case> cases{
+        {"site down", std::nullopt, {failed, finished}},
+        {"error page",
+         ScriptedReply{responseBytes(500, {}, "oops")},
+         {CommandNotice(NoticeKind::pageFailed, 1, "500 Internal Server Error"), finished}},
+        {"no rows",
+         okReply("<html>maintenance</html>"),
+         {CommandNotice(NoticeKind::pageWithoutRows, 1), finished}},
+        {"no match", okReply(kPage), {CommandNotice(NoticeKind::noMatch), finished}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        std::string base = server.baseUrl();
+        if (c.reply) {
+            server.enqueue(*c.reply);
+        } else {
+            base = "http://127.0.0.1:" + std::to_string(closedLoopbackPort());
+        }
+        SearchRun search;
+        search.run(base, "no such keyword");
+        EXPECT_EQ(search.feedback.notices(), c.notices);
+    }
 }
 
 }  // namespace

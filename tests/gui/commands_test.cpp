@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <atomic>
 #include <thread>
 
@@ -56,12 +56,13 @@ TEST(MainWindowCommands, ClickRunsTheCommandOffTheWindowThreadAndItsWritesArrive
                     }}});
     MainWindow& window = client.window();
     window.show();
-    auto* list = child<QTreeWidget>(window, "超级列表框1");
-    list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("old row")}));
+    auto* list = child<QTreeView>(window, "超级列表框1");
+    addRow(client.runtime, {QStringLiteral("old row")});
 
     QTest::mouseClick(child<QPushButton>(window, "按钮1"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return seen.done.load(); }));
     ASSERT_TRUE(client.runtime.waitForWorkers(std::chrono::seconds(10)));
+    client.runtime.applyQueued();
 
     EXPECT_NE(seen.thread, std::this_thread::get_id());
     EXPECT_EQ(seen.keyword, literalText("爵迹"));
@@ -72,12 +73,10 @@ TEST(MainWindowCommands, ClickRunsTheCommandOffTheWindowThreadAndItsWritesArrive
     const auto* status = child<QLabel>(window, "透明标签1");
     EXPECT_FALSE(status->isHidden());
     EXPECT_EQ(status->text(), utf8("搜索完成"));
-    ASSERT_EQ(list->topLevelItemCount(), 2);
-    EXPECT_EQ(list->topLevelItem(0)->text(0), utf8("爵迹 第一部"));
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("sharer"));
-    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("2016-09-30"));
-    EXPECT_EQ(list->topLevelItem(1)->text(0), utf8("爵迹 第二部"));
-    EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
+    EXPECT_EQ(listedRows(*list),
+              (std::vector<QStringList>{
+                  {utf8("爵迹 第一部"), QStringLiteral("sharer"), QStringLiteral("2016-09-30")},
+                  {utf8("爵迹 第二部"), QString(), QString()}}));
 }
 
 TEST(MainWindowCommands, WorkerReadsTheRowTheUserSelected) {
@@ -89,11 +88,11 @@ TEST(MainWindowCommands, WorkerReadsTheRowTheUserSelected) {
                     }}});
     MainWindow& window = client.window();
     window.show();
-    auto* list = child<QTreeWidget>(window, "超级列表框1");
+    auto* list = child<QTreeView>(window, "超级列表框1");
     for (const char* title : {"first", "second", "third"}) {
-        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(title)}));
+        addRow(client.runtime, {QString::fromUtf8(title)});
     }
-    list->setCurrentItem(list->topLevelItem(1));
+    selectListRow(*list, 1);
 
     QTest::mouseClick(child<QPushButton>(window, "按钮3"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return seen.done.load(); }));

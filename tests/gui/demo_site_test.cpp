@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +44,9 @@ std::vector<QStringList> expectedRows(int first, int last) {
     return rows;
 }
 
-int rowWithTitle(const QTreeWidget& list, const std::string& title) {
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        if (list.topLevelItem(i)->text(0) == QString::fromStdString(title)) {
+int rowWithTitle(const QTreeView& list, const std::string& title) {
+    for (int i = 0; i < listedCount(list); ++i) {
+        if (listedTitle(list, i) == QString::fromStdString(title)) {
             return i;
         }
     }
@@ -64,7 +64,9 @@ class ClientOnDemoSite : public ::testing::Test {
     // Clicks the button and handles events until its command has ended.
     bool clickAndWait(const char* button) {
         QTest::mouseClick(child<QPushButton>(client().window(), button), Qt::LeftButton);
-        return waitUntil([&] { return client().runtime.runningWorkers() == 0; });
+        const bool ended = waitUntil([&] { return client().runtime.runningWorkers() == 0; });
+        client().runtime.applyQueued();
+        return ended;
     }
     QString status() { return child<QLabel>(client().window(), "透明标签1")->text(); }
 
@@ -75,7 +77,7 @@ class ClientOnDemoSite : public ::testing::Test {
 
 TEST_F(ClientOnDemoSite, SearchLoadAllAndResolveTheSelectedRow) {
     client().window().show();
-    auto* list = child<QTreeWidget>(client().window(), "超级列表框1");
+    auto* list = child<QTreeView>(client().window(), "超级列表框1");
     ASSERT_EQ(child<QLineEdit>(client().window(), "编辑框1")->text(),
               QString::fromStdString(kKeyword));
 
@@ -92,7 +94,7 @@ TEST_F(ClientOnDemoSite, SearchLoadAllAndResolveTheSelectedRow) {
     ASSERT_FALSE(live.expired);
     const int row = rowWithTitle(*list, live.title);
     ASSERT_GE(row, 0);
-    list->setCurrentItem(list->topLevelItem(row));
+    selectListRow(*list, row);
     QString shownAddress;
     QString copied;
     const BrowserCapture browser;
@@ -114,7 +116,7 @@ TEST_F(ClientOnDemoSite, SearchLoadAllAndResolveTheSelectedRow) {
     // An expired share is reported, and the walk goes on to the last page.
     const demo::Share expired = demo::sharesOnPage(kKeyword, 3)[6];
     ASSERT_TRUE(expired.expired);
-    list->setCurrentItem(list->topLevelItem(rowWithTitle(*list, expired.title)));
+    selectListRow(*list, rowWithTitle(*list, expired.title));
     QStringList messages;
     client().runtime.setModalShownHook([&](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -131,12 +133,13 @@ TEST_F(ClientOnDemoSite, SearchLoadAllAndResolveTheSelectedRow) {
 // load-all clears the list before it fills it, so the list ends as after one.
 TEST_F(ClientOnDemoSite, DoubleClicksNeitherDoubleNorMixTheRows) {
     client().window().show();
-    auto* list = child<QTreeWidget>(client().window(), "超级列表框1");
+    auto* list = child<QTreeView>(client().window(), "超级列表框1");
     for (const char* button : {"按钮1", "按钮4"}) {
         SCOPED_TRACE(button);
         QTest::mouseDClick(child<QPushButton>(client().window(), button), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(client().window(), button), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return client().runtime.runningWorkers() == 0; }));
+        client().runtime.applyQueued();
     }
     EXPECT_EQ(listedRows(*list), expectedRows(1, demo::pageCountFor(kKeyword)));
     EXPECT_EQ(status(), QString::fromUtf8("加载完成"));
@@ -149,11 +152,11 @@ TEST_F(ClientOnDemoSite, ScreenshotsAfterADemoSearch) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&client().window()));
     ASSERT_TRUE(clickAndWait("按钮1"));
     ASSERT_TRUE(clickAndWait("按钮4"));
-    auto* list = child<QTreeWidget>(client().window(), "超级列表框1");
+    auto* list = child<QTreeView>(client().window(), "超级列表框1");
     const demo::Share live = demo::sharesOnPage(kKeyword, 1)[1];
     const int row = rowWithTitle(*list, live.title);
     ASSERT_GE(row, 0);
-    list->setCurrentItem(list->topLevelItem(row));
+    selectListRow(*list, row);
     ASSERT_FALSE(
         saveScreenshot(client().window(), QStringLiteral("demo_main_window.png")).isEmpty());
 

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QTest>
 
+#include "platform/qt/qt_text.h"
+
 namespace quorrin::gui {
 
 bool waitUntil(const std::function<bool()>& condition) {
@@ -24,13 +26,35 @@ QString saveScreenshot(QWidget& widget, const QString& fileName) {
     return !picture.isNull() && picture.save(path, "PNG") ? path : QString();
 }
 
-std::vector<QStringList> listedRows(const QTreeWidget& list) {
+std::vector<QStringList> listedRows(const QTreeView& list) {
+    const QAbstractItemModel& model = *list.model();
     std::vector<QStringList> rows;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list.topLevelItem(i);
-        rows.push_back({item->text(0), item->text(1), item->text(2)});
+    for (int i = 0; i < model.rowCount(); ++i) {
+        QStringList& cells = rows.emplace_back();
+        for (int column = 0; column < 3; ++column) {
+            cells.append(model.index(i, column).data().toString());
+        }
     }
     return rows;
+}
+
+int listedCount(const QTreeView& list) {
+    return list.model()->rowCount();
+}
+
+void addRow(QtWindowRuntime& runtime, const QStringList& cells) {
+    const int row = runtime.insertRow();
+    for (int column = 0; column < cells.size(); ++column) {
+        runtime.setCellText(row, column, fromQString(cells.at(column)));
+    }
+}
+
+void selectListRow(QTreeView& list, int row) {
+    list.setCurrentIndex(list.model()->index(row, 0));
+}
+
+QString listedTitle(const QTreeView& list, int row) {
+    return list.model()->index(row, 0).data().toString();
 }
 
 Client::Client(const std::map<Control, Command>& commands, const Text& siteBase)

@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "tests/gui/gui_support.h"
 
@@ -70,24 +70,26 @@ TEST(MainWindow, ShowsEveryControlAtItsPlaceWithItsText) {
     }
 }
 
-TEST(MainWindow, ResultListIsAThreeColumnReportWithSingleRowSelection) {
+TEST(MainWindow, ResultListIsAThreeColumnReportOfWholeRows) {
     Client client({});
-    const auto* list = child<QTreeWidget>(client.window(), "超级列表框1");
+    const auto* list = child<QTreeView>(client.window(), "超级列表框1");
     ASSERT_NE(list, nullptr);
 
     EXPECT_EQ(list->geometry(), QRect(16, 80, 704, 296));
-    ASSERT_EQ(list->columnCount(), 3);
-    const QTreeWidgetItem* header = list->headerItem();
-    EXPECT_EQ(header->text(0), utf8("结果"));
-    EXPECT_EQ(header->text(1), utf8("分享人"));
-    EXPECT_EQ(header->text(2), utf8("分享时间"));
+    const QAbstractItemModel* model = list->model();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), utf8("结果"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), utf8("分享人"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), utf8("分享时间"));
     EXPECT_EQ(list->columnWidth(0), 400);
     EXPECT_EQ(list->columnWidth(1), 100);
     EXPECT_EQ(list->columnWidth(2), 150);
-    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    // Several rows may be selected for copying; a command reads the current one.
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(list->rootIsDecorated());
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(list->uniformRowHeights());
+    EXPECT_EQ(model->rowCount(), 0);
 }
 
 TEST(MainWindow, MenuIsDefinedButHidden) {

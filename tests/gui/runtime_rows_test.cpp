@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <atomic>
 #include <vector>
 
@@ -17,18 +17,18 @@ namespace quorrin::gui {
 namespace {
 
 // Called from a worker: the list's own row count, read on the window thread.
-int rowCountSeenByWindow(QTreeWidget& list) {
+int rowCountSeenByWindow(QTreeView& list) {
     int count = -1;
     QMetaObject::invokeMethod(
-        &list, [&] { count = list.topLevelItemCount(); }, Qt::BlockingQueuedConnection);
+        &list, [&] { count = listedCount(list); }, Qt::BlockingQueuedConnection);
     return count;
 }
 
 TEST(QtWindowRuntimeRows, WorkerRowsAreListedBeforeTheNextStatusTextAndReadBack) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeWidget>(client.window(), "超级列表框1");
-    list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("old row")}));
+    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    addRow(runtime, {QStringLiteral("old row")});
     struct {
         std::vector<int> indexes;
         Text second, beyondRows = "x", unwritten = "x";
@@ -67,7 +67,7 @@ TEST(QtWindowRuntimeRows, WorkerRowsAreListedBeforeTheNextStatusTextAndReadBack)
 TEST(QtWindowRuntimeRows, DeletingAllRowsDropsRowsNotYetListed) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeWidget>(client.window(), "超级列表框1");
+    auto* list = child<QTreeView>(client.window(), "超级列表框1");
     int keptIndex = -2;
     std::atomic<bool> done{false};
     runtime.startWorker([&] {
@@ -88,7 +88,7 @@ TEST(QtWindowRuntimeRows, DeletingAllRowsDropsRowsNotYetListed) {
 TEST(QtWindowRuntimeRows, RowsOfAWorkerThatCallsNothingMoreAreListedSoon) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeWidget>(client.window(), "超级列表框1");
+    auto* list = child<QTreeView>(client.window(), "超级列表框1");
     std::atomic<bool> done{false};
     runtime.startWorker([&] {
         for (const char* title : {"first", "second"}) {
@@ -96,7 +96,7 @@ TEST(QtWindowRuntimeRows, RowsOfAWorkerThatCallsNothingMoreAreListedSoon) {
         }
         done = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return done.load() && list->topLevelItemCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return done.load() && listedCount(*list) == 2; }));
 
     EXPECT_EQ(listedRows(*list),
               (std::vector<QStringList>{{QStringLiteral("first"), QString(), QString()},
@@ -106,7 +106,7 @@ TEST(QtWindowRuntimeRows, RowsOfAWorkerThatCallsNothingMoreAreListedSoon) {
 TEST(QtWindowRuntimeRows, RowsAddedOnTheWindowThreadAreListedAtOnce) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeWidget>(client.window(), "超级列表框1");
+    auto* list = child<QTreeView>(client.window(), "超级列表框1");
 
     const int row = runtime.insertRow();
     runtime.setCellText(row, 1, Text("sharer"));

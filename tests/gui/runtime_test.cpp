@@ -86,9 +86,9 @@ TEST(QtWindowRuntime, ListCallsFromAWorkerKeepTheIndexRules) {
         seen.negative = runtime.cellText(-1, 0);
         done = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return done.load(); }));
-    auto* list = child<QTreeWidget>(client.window(), "超级列表框1");
-    list->setCurrentItem(list->topLevelItem(1));
+    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    ASSERT_TRUE(waitUntil([&] { return done.load() && listedCount(*list) == 2; }));
+    selectListRow(*list, 1);
     done = false;
     runtime.startWorker([&] {
         seen.selectedAfter = runtime.selectedRow();
@@ -105,7 +105,7 @@ TEST(QtWindowRuntime, ListCallsFromAWorkerKeepTheIndexRules) {
     EXPECT_EQ(seen.beyondRows, Text());
     EXPECT_EQ(seen.beyondColumns, Text());
     EXPECT_EQ(seen.negative, Text());
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(waitUntil([&] { return listedCount(*list) == 0; }));
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "app/command_dispatcher.h"
+#include "app/command_feedback.h"
+#include "platform/text.h"
+
+namespace quorrin {
+
+// The status bar along the bottom of the main window: the running command
+// and its page, a progress bar, the rows listed, the clicks waiting their
+// turn, a stop button, and a line saying what went wrong. Window thread
+// only; the commands reach it through WindowFeedback.
+class StatusPanel final : public QWidget {
+  public:
+    explicit StatusPanel(QWidget* parent = nullptr);
+
+    [[nodiscard]] QPushButton& stopButton() { return *stop_; }
+
+    void commandStarted(CommandKind kind);
+    void pageStarted(int page, int pages);
+    void notice(const CommandNotice& notice);
+    void lineChanged(CommandDispatcher::Line line);
+    void rowsListed(int rows);
+    // A message of the window's own ("已复制", a keyword it cannot search).
+    void showMessage(const Text& message);
+
+    // What the message line says now, in full.
+    [[nodiscard]] QString message() const { return messageText_; }
+
+  private:
+    void setMessage(const QString& text);
+    void showCommand();
+
+    QLabel* message_;
+    QLabel* command_;
+    QProgressBar* progress_;
+    QLabel* rows_;
+    QLabel* waiting_;
+    QPushButton* stop_;
+
+    std::optional<CommandKind> running_;
+    int page_ = 0;
+    int pages_ = 0;
+    QString messageText_;
+    std::vector<Text> problems_;  // of the running or last command
+};
+
+}  // namespace quorrin
