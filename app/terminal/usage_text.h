@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/text.h"
+
+namespace quorrin::terminal {
+
+// --help: how to call the program, naming the build's site.
+[[nodiscard]] std::string usageText(const Text& defaultSiteBase);
+
+// --version: "quorrin-search <project version>".
+[[nodiscard]] std::string versionText();
+
+}  // namespace quorrin::terminal
