@@ -32,7 +32,7 @@ Text noticeText(const CommandNotice& notice) {
         case NoticeKind::pageWithoutRows:
             return literalText(page + "没有任何结果行，网站的页面格式可能已改变");
         case NoticeKind::noMatch:
-            return literalText(page + "有结果，但没有标题含有关键字");
+            return literalText("有结果，但没有标题含有关键字");
         case NoticeKind::noPages:
             return literalText("还没有结果页：请先搜索");
         case NoticeKind::noSelection:

@@ -8,7 +8,9 @@ namespace quorrin {
 
 LinkWindow::LinkWindow(WindowRuntime& runtime, const ProgramState& state, QWidget* parent)
     : QDialog(parent), runtime_(runtime), state_(state) {
-    setWindowTitle(QString());
+    // No caption. An empty title would make Qt show the program's name in
+    // the title bar instead, so the title is one blank.
+    setWindowTitle(QStringLiteral(" "));
     move(50, 50);
     resize(304, 141);
 

@@ -99,7 +99,7 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
                 Qt::QueuedConnection);
         });
     runtime_.setBrowserFailedHook([this](const QString& address) {
-        status_->showMessage(literalText("无法启动浏览器打开：") + fromQString(address));
+        status_->showMessage(QStringLiteral("无法启动浏览器打开：") + address);
     });
 
     // Defined by the window but hidden: never shown in a menu bar, never
@@ -167,8 +167,8 @@ QPushButton* MainWindow::addButton(Control control, const char* text, QRect plac
 
 bool MainWindow::clickCommand(Control button) {
     if (!fitsCodePage936(keyword_->text())) {
-        status_->showMessage(literalText("关键字含有GBK无法表示的字符，无法搜索：") +
-                             fromQString(keyword_->text()));
+        status_->showMessage(QStringLiteral("关键字含有GBK无法表示的字符，无法搜索：") +
+                             keyword_->text());
         return false;
     }
     return dispatcher_.click(button);

@@ -6,6 +6,7 @@
 #include "app/site_grammar.h"
 #include "app/windows/client_commands.h"
 #include "app/windows/client_windows.h"
+#include "app/windows/translations.h"
 #include "platform/curl_global.h"
 #include "platform/qt/qt_window_runtime.h"
 
@@ -33,6 +34,7 @@ int programStart(int& argc, char** argv) {
     ensureCurlInitialised();
     // The window runtime initialises itself.
     QApplication app(argc, argv);
+    installQtTranslations(app);
     QtWindowRuntime runtime;
 
     // The result arrays start empty with the state.

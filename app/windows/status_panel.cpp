@@ -99,11 +99,13 @@ void StatusPanel::notice(const CommandNotice& notice) {
         setMessage(toQString(text));
         return;
     }
-    // The end sums up: how it ended, then every problem met on the way.
-    Text summary = text;
+    // The end sums up: every problem met on the way, then how it ended, so
+    // that a line cut short at its end still shows the trouble.
+    Text summary;
     for (const Text& problem : problems_) {
-        summary += literalText("；") + problem;
+        summary += problem + literalText("；");
     }
+    summary += text;
     setMessage(toQString(summary));
     progress_->setRange(0, pages_ > 0 ? pages_ : 1);
     progress_->setValue(notice.kind == NoticeKind::finished ? progress_->maximum() : page_ - 1);
@@ -131,6 +133,10 @@ void StatusPanel::rowsListed(int rows) {
 
 void StatusPanel::showMessage(const Text& message) {
     setMessage(toQString(message));
+}
+
+void StatusPanel::showMessage(const QString& message) {
+    setMessage(message);
 }
 
 void StatusPanel::setMessage(const QString& text) {

@@ -30,6 +30,8 @@ class StatusPanel final : public QWidget {
     void rowsListed(int rows);
     // A message of the window's own ("已复制", a keyword it cannot search).
     void showMessage(const Text& message);
+    // The same for a text code page 936 may not hold.
+    void showMessage(const QString& message);
 
     // What the message line says now, in full.
     [[nodiscard]] QString message() const { return messageText_; }

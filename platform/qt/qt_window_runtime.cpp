@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -64,6 +65,21 @@ bool isWebUrl(const QUrl& url) {
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
+}
+
+// A message box sizes itself to its text, and a short text leaves the
+// title bar too narrow for the caption beside the window's buttons, which
+// then shows as "…". A spacer as wide as the caption and those buttons keeps
+// it whole.
+void widenForCaption(QMessageBox& box) {
+    constexpr int kTitleBarButtons = 160;
+    const int width =
+        std::max(240, box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        // The layout owns the spacer.
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
 }
 
 }  // namespace
@@ -423,6 +439,7 @@ void QtWindowRuntime::doShowMessageBox(const Text& text, const Text& caption) {
     onWindowThreadAfterWrites([&] {
         QMessageBox box(QMessageBox::NoIcon, toQString(caption), toQString(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
+        widenForCaption(box);
         execModal(box);
     });
 }

@@ -32,7 +32,10 @@ TEST(LinkWindow, ShowsTheAddressInItsControls) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    EXPECT_EQ(window.windowTitle(), QString());
+    // No caption: a blank one, since Qt fills an empty title bar with the
+    // program's name.
+    EXPECT_FALSE(window.windowTitle().isEmpty());
+    EXPECT_TRUE(window.windowTitle().trimmed().isEmpty());
     EXPECT_EQ(window.parentWidget(), nullptr);
     EXPECT_EQ(window.pos(), QPoint(50, 50));
     EXPECT_EQ(window.size(), QSize(304, 141));

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "app/windows/translations.h"
+
 // Window tests need a QApplication before the first widget. They run
 // headless: the offscreen platform unless the caller chose another (test
 // discovery runs this program without the test environment).
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    quorrin::installQtTranslations(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
