@@ -116,22 +116,29 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
 }
 
 void MainWindow::buildList() {
-    list_ = new QTreeView(this);
+    list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("超级列表框1"));
     list_->setGeometry(kListPlace);
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
+    // A report list: whole rows, no grid, no row numbers, every row as high
+    // as the others, so the view never measures rows one by one.
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     runtime_.bindList(list_, columnTitles());
-    list_->header()->setStretchLastSection(false);
+    list_->horizontalHeader()->setStretchLastSection(false);
     list_->setColumnWidth(0, 400);
     list_->setColumnWidth(1, 100);
     list_->setColumnWidth(2, 150);
     // A double click on a row resolves it, as the button does for the
     // selected row.
-    connect(list_, &QTreeView::doubleClicked, this, [this] { clickCommand(Control::按钮3); });
+    connect(list_, &QTableView::doubleClicked, this, [this] { clickCommand(Control::按钮3); });
     connect(runtime_.listModel(), &QAbstractItemModel::rowsInserted, this,
             [this] { status_->rowsListed(runtime_.listModel()->rowCount()); });
     connect(runtime_.listModel(), &QAbstractItemModel::modelReset, this,

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QWidget>
 #include <map>
 
@@ -53,7 +53,7 @@ class MainWindow final : public QWidget {
     QtWindowRuntime& runtime_;
     CommandDispatcher& dispatcher_;
     QLineEdit* keyword_ = nullptr;
-    QTreeView* list_ = nullptr;
+    QTableView* list_ = nullptr;
     QPushButton* loadAll_ = nullptr;
     StatusPanel* status_ = nullptr;
 };

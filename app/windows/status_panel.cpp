@@ -33,7 +33,7 @@ StatusPanel::StatusPanel(QWidget* parent)
       message_(new QLabel(this)),
       command_(new QLabel(this)),
       progress_(new QProgressBar(this)),
-      rows_(new QLabel(this)),
+      rowsLabel_(new QLabel(this)),
       waiting_(new QLabel(this)),
       stop_(new QPushButton(fromUtf8("停止"), this)) {
     setObjectName(QStringLiteral("状态栏"));
@@ -49,7 +49,7 @@ StatusPanel::StatusPanel(QWidget* parent)
     progress_->setTextVisible(false);
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    rows_->setObjectName(QStringLiteral("状态行数"));
+    rowsLabel_->setObjectName(QStringLiteral("状态行数"));
     waiting_->setObjectName(QStringLiteral("状态等待"));
     stop_->setObjectName(QStringLiteral("停止"));
     stop_->setToolTip(fromUtf8("停止正在运行的命令，并取消等待中的点击（Esc）"));
@@ -59,7 +59,7 @@ StatusPanel::StatusPanel(QWidget* parent)
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(command_, 1);
     bar->addWidget(progress_);
-    bar->addWidget(rows_);
+    bar->addWidget(rowsLabel_);
     bar->addWidget(waiting_);
     bar->addWidget(stop_);
     auto* layout = new QGridLayout(this);
@@ -67,8 +67,10 @@ StatusPanel::StatusPanel(QWidget* parent)
     layout->setVerticalSpacing(2);
     layout->addWidget(message_, 0, 0);
     layout->addLayout(bar, 1, 0);
-    rowsListed(0);
+    refresh_.setSingleShot(true);
+    connect(&refresh_, &QTimer::timeout, this, [this] { refresh(); });
     lineChanged({});
+    refresh();
 }
 
 void StatusPanel::commandStarted(CommandKind kind) {
@@ -77,16 +79,13 @@ void StatusPanel::commandStarted(CommandKind kind) {
     pages_ = 0;
     problems_.clear();
     setMessage({});
-    progress_->setRange(0, 0);  // busy until the pages are known
-    showCommand();
+    refresh();
 }
 
 void StatusPanel::pageStarted(int page, int pages) {
     page_ = page;
     pages_ = pages;
-    progress_->setRange(0, pages);
-    progress_->setValue(page - 1);
-    showCommand();
+    refreshSoon();
 }
 
 void StatusPanel::notice(const CommandNotice& notice) {
@@ -107,10 +106,11 @@ void StatusPanel::notice(const CommandNotice& notice) {
     }
     summary += text;
     setMessage(toQString(summary));
-    progress_->setRange(0, pages_ > 0 ? pages_ : 1);
-    progress_->setValue(notice.kind == NoticeKind::finished ? progress_->maximum() : page_ - 1);
+    if (notice.kind == NoticeKind::finished) {
+        page_ = pages_ + 1;
+    }
     running_.reset();
-    showCommand();
+    refresh();
 }
 
 void StatusPanel::lineChanged(CommandDispatcher::Line line) {
@@ -121,14 +121,14 @@ void StatusPanel::lineChanged(CommandDispatcher::Line line) {
         // A command that ended without a last word (an address shown, a
         // resolve with nothing to do) is over all the same.
         running_.reset();
-        progress_->setRange(0, 1);
-        progress_->setValue(1);
-        showCommand();
+        page_ = pages_ + 1;
+        refresh();
     }
 }
 
 void StatusPanel::rowsListed(int rows) {
-    rows_->setText(fromUtf8("%1行").arg(rows));
+    rows_ = rows;
+    refreshSoon();
 }
 
 void StatusPanel::showMessage(const Text& message) {
@@ -145,16 +145,33 @@ void StatusPanel::setMessage(const QString& text) {
     message_->setToolTip(text);
 }
 
-void StatusPanel::showCommand() {
+void StatusPanel::refreshSoon() {
+    const qint64 since = lastRefresh_.isValid() ? lastRefresh_.elapsed() : kRefreshInterval;
+    if (since >= kRefreshInterval) {
+        refresh();
+    } else if (!refresh_.isActive()) {
+        refresh_.start(static_cast<int>(kRefreshInterval - since));
+    }
+}
+
+void StatusPanel::refresh() {
+    refresh_.stop();
+    lastRefresh_.start();
+    rowsLabel_->setText(fromUtf8("%1行").arg(rows_));
     if (!running_) {
         command_->setText(fromUtf8("就绪"));
+        progress_->setRange(0, 1);
+        progress_->setValue(page_ > pages_ ? 1 : 0);
         return;
     }
     QString text = toQString(commandName(*running_));
     if (pages_ > 0) {
         text += fromUtf8("：第%1/%2页").arg(page_).arg(pages_);
+        progress_->setRange(0, pages_);
+        progress_->setValue(page_ - 1);
     } else {
         text += fromUtf8("中");
+        progress_->setRange(0, 0);  // busy until the pages are known
     }
     command_->setText(text);
 }

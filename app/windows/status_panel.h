@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -37,19 +39,28 @@ class StatusPanel final : public QWidget {
     [[nodiscard]] QString message() const { return messageText_; }
 
   private:
+    // Where a command is changes with every page and every row; the bar
+    // shows it at most every kRefreshInterval, since each change repaints
+    // text the window thread would rather spend on the list.
+    static constexpr qint64 kRefreshInterval = 100;  // ms
+
     void setMessage(const QString& text);
-    void showCommand();
+    void refreshSoon();
+    void refresh();
 
     QLabel* message_;
     QLabel* command_;
     QProgressBar* progress_;
-    QLabel* rows_;
+    QLabel* rowsLabel_;
     QLabel* waiting_;
     QPushButton* stop_;
 
     std::optional<CommandKind> running_;
     int page_ = 0;
     int pages_ = 0;
+    int rows_ = 0;
+    QTimer refresh_;
+    QElapsedTimer lastRefresh_;
     QString messageText_;
     std::vector<Text> problems_;  // of the running or last command
 };

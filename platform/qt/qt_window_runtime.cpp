@@ -111,7 +111,7 @@ void QtWindowRuntime::bindControl(Control control, QWidget* widget) {
     }
 }
 
-void QtWindowRuntime::bindList(QTreeView* view, const QStringList& headers) {
+void QtWindowRuntime::bindList(QTableView* view, const QStringList& headers) {
     applyQueued();
     view_ = view;
     model_ = new ResultListModel(headers, view);
@@ -119,7 +119,7 @@ void QtWindowRuntime::bindList(QTreeView* view, const QStringList& headers) {
     view->setModel(sorted_);
     // No column is sorted until the user clicks a header: rows show in the
     // order they came.
-    view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->setSortingEnabled(true);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, context_.get(),
                      [this] { selectionChanged(); });
@@ -215,6 +215,10 @@ void QtWindowRuntime::queue(std::unique_lock<std::mutex>& lock, Write write) {
         applyQueued();
         return;
     }
+    postApply();
+}
+
+void QtWindowRuntime::postApply() {
     if (!applyPosted_) {
         applyPosted_ = true;
         QMetaObject::invokeMethod(
@@ -248,15 +252,19 @@ void QtWindowRuntime::applyQueued(std::chrono::steady_clock::duration budget) {
     while (done < batch.size()) {
         apply(batch[done], appended);
         ++done;
-        // Looking at the clock every few writes keeps its cost out of the
-        // way of a long run of rows.
-        if (done % 64 == 0 && Clock::now() - start > budget) {
+        // Rows go to the list a chunk at a time, and the clock is read after
+        // each chunk or every few other writes, so neither a long run of
+        // rows nor its cost to the view goes much past the budget.
+        if (appended.size() >= kRowChunk) {
+            appendToList(appended);
+        } else if (done % 64 != 0) {
+            continue;
+        }
+        if (Clock::now() - start > budget) {
             break;
         }
     }
-    if (model_ && !appended.empty()) {
-        model_->appendRows(std::move(appended));
-    }
+    appendToList(appended);
     if (done == batch.size()) {
         return;
     }
@@ -266,11 +274,14 @@ void QtWindowRuntime::applyQueued(std::chrono::steady_clock::duration budget) {
     queued_.insert(queued_.begin(),
                    std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(done)),
                    std::make_move_iterator(batch.end()));
-    if (!applyPosted_) {
-        applyPosted_ = true;
-        QMetaObject::invokeMethod(
-            context_.get(), [this] { applyQueued(kApplyBudget); }, Qt::QueuedConnection);
+    postApply();
+}
+
+void QtWindowRuntime::appendToList(std::vector<SharedRow>& rows) {
+    if (model_ && !rows.empty()) {
+        model_->appendRows(std::move(rows));
     }
+    rows.clear();
 }
 
 void QtWindowRuntime::apply(const Write& write, std::vector<SharedRow>& appended) {
@@ -279,10 +290,7 @@ void QtWindowRuntime::apply(const Write& write, std::vector<SharedRow>& appended
         return;
     }
     // Rows gathered so far go first, so the order of the writes holds.
-    if (model_ && !appended.empty()) {
-        model_->appendRows(std::move(appended));
-        appended.clear();
-    }
+    appendToList(appended);
     if (const auto* set = std::get_if<SetText>(&write)) {
         if (QWidget* widget = controls_[set->control].data()) {
             setTextOf(widget, toQString(set->text));

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -51,7 +51,8 @@ class QtWindowRuntime final : public WindowRuntime {
   public:
     using ModalWindowFactory = std::function<std::unique_ptr<QDialog>()>;
 
-    static constexpr std::chrono::milliseconds kApplyBudget{8};
+    static constexpr std::chrono::milliseconds kApplyBudget{4};
+    static constexpr std::size_t kRowChunk = 512;
 
     QtWindowRuntime();
     // Begins closing and waits for every worker.
@@ -63,7 +64,7 @@ class QtWindowRuntime final : public WindowRuntime {
     void bindControl(Control control, QWidget* widget);
     // Gives the view the list's rows, sortable by clicking a column header;
     // the view keeps the models as its children.
-    void bindList(QTreeView* view, const QStringList& headers);
+    void bindList(QTableView* view, const QStringList& headers);
     [[nodiscard]] ResultListModel* listModel() const { return model_.data(); }
     // The source row of a row as the view shows it; -1 for none.
     [[nodiscard]] int sourceRow(const QModelIndex& viewIndex) const;
@@ -147,6 +148,10 @@ class QtWindowRuntime final : public WindowRuntime {
     // Window thread: applies queued writes, for at most `budget`.
     void applyQueued(std::chrono::steady_clock::duration budget);
     void apply(const Write& write, std::vector<SharedRow>& appended);
+    // Window thread: hands gathered rows to the list and empties `rows`.
+    void appendToList(std::vector<SharedRow>& rows);
+    // Makes sure the window thread will apply the queue (mutex_ held).
+    void postApply();
     // Runs `action` on the window thread after every queued write and waits
     // for it; skips it once closing has begun.
     void onWindowThreadAfterWrites(const std::function<void()>& action);
@@ -157,7 +162,7 @@ class QtWindowRuntime final : public WindowRuntime {
     std::unique_ptr<QObject> context_;  // lives on the window thread; target of posted calls
     std::atomic<bool> closing_{false};
     std::map<Control, QPointer<QWidget>> controls_;
-    QPointer<QTreeView> view_;
+    QPointer<QTableView> view_;
     QPointer<ResultListModel> model_;
     QPointer<ResultSortModel> sorted_;
     std::uint64_t clearsApplied_ = 0;  // window thread

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTreeView>
+#include <QTableView>
 #include <atomic>
 #include <thread>
 
@@ -56,7 +56,7 @@ TEST(MainWindowCommands, ClickRunsTheCommandOffTheWindowThreadAndItsWritesArrive
                     }}});
     MainWindow& window = client.window();
     window.show();
-    auto* list = child<QTreeView>(window, "超级列表框1");
+    auto* list = child<QTableView>(window, "超级列表框1");
     addRow(client.runtime, {QStringLiteral("old row")});
 
     QTest::mouseClick(child<QPushButton>(window, "按钮1"), Qt::LeftButton);
@@ -88,7 +88,7 @@ TEST(MainWindowCommands, WorkerReadsTheRowTheUserSelected) {
                     }}});
     MainWindow& window = client.window();
     window.show();
-    auto* list = child<QTreeView>(window, "超级列表框1");
+    auto* list = child<QTableView>(window, "超级列表框1");
     for (const char* title : {"first", "second", "third"}) {
         addRow(client.runtime, {QString::fromUtf8(title)});
     }

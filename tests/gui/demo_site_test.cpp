@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +44,7 @@ std::vector<QStringList> expectedRows(int first, int last) {
     return rows;
 }
 
-int rowWithTitle(const QTreeView& list, const std::string& title) {
+int rowWithTitle(const QTableView& list, const std::string& title) {
     for (int i = 0; i < listedCount(list); ++i) {
         if (listedTitle(list, i) == QString::fromStdString(title)) {
             return i;
@@ -77,7 +77,7 @@ class ClientOnDemoSite : public ::testing::Test {
 
 TEST_F(ClientOnDemoSite, SearchLoadAllAndResolveTheSelectedRow) {
     client().window().show();
-    auto* list = child<QTreeView>(client().window(), "超级列表框1");
+    auto* list = child<QTableView>(client().window(), "超级列表框1");
     ASSERT_EQ(child<QLineEdit>(client().window(), "编辑框1")->text(),
               QString::fromStdString(kKeyword));
 
@@ -133,7 +133,7 @@ TEST_F(ClientOnDemoSite, SearchLoadAllAndResolveTheSelectedRow) {
 // load-all clears the list before it fills it, so the list ends as after one.
 TEST_F(ClientOnDemoSite, DoubleClicksNeitherDoubleNorMixTheRows) {
     client().window().show();
-    auto* list = child<QTreeView>(client().window(), "超级列表框1");
+    auto* list = child<QTableView>(client().window(), "超级列表框1");
     for (const char* button : {"按钮1", "按钮4"}) {
         SCOPED_TRACE(button);
         QTest::mouseDClick(child<QPushButton>(client().window(), button), Qt::LeftButton);
@@ -152,7 +152,7 @@ TEST_F(ClientOnDemoSite, ScreenshotsAfterADemoSearch) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&client().window()));
     ASSERT_TRUE(clickAndWait("按钮1"));
     ASSERT_TRUE(clickAndWait("按钮4"));
-    auto* list = child<QTreeView>(client().window(), "超级列表框1");
+    auto* list = child<QTableView>(client().window(), "超级列表框1");
     const demo::Share live = demo::sharesOnPage(kKeyword, 1)[1];
     const int row = rowWithTitle(*list, live.title);
     ASSERT_GE(row, 0);

@@ -26,7 +26,7 @@ QString saveScreenshot(QWidget& widget, const QString& fileName) {
     return !picture.isNull() && picture.save(path, "PNG") ? path : QString();
 }
 
-std::vector<QStringList> listedRows(const QTreeView& list) {
+std::vector<QStringList> listedRows(const QTableView& list) {
     const QAbstractItemModel& model = *list.model();
     std::vector<QStringList> rows;
     for (int i = 0; i < model.rowCount(); ++i) {
@@ -38,7 +38,7 @@ std::vector<QStringList> listedRows(const QTreeView& list) {
     return rows;
 }
 
-int listedCount(const QTreeView& list) {
+int listedCount(const QTableView& list) {
     return list.model()->rowCount();
 }
 
@@ -49,11 +49,11 @@ void addRow(QtWindowRuntime& runtime, const QStringList& cells) {
     }
 }
 
-void selectListRow(QTreeView& list, int row) {
+void selectListRow(QTableView& list, int row) {
     list.setCurrentIndex(list.model()->index(row, 0));
 }
 
-QString listedTitle(const QTreeView& list, int row) {
+QString listedTitle(const QTableView& list, int row) {
     return list.model()->index(row, 0).data().toString();
 }
 

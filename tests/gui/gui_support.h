@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -38,15 +38,15 @@ QString saveScreenshot(QWidget& widget, const QString& fileName);
 
 // The list's rows as shown: the three columns of each row, in the order
 // the view shows them.
-std::vector<QStringList> listedRows(const QTreeView& list);
+std::vector<QStringList> listedRows(const QTableView& list);
 // Rows in the list as the view shows it.
-int listedCount(const QTreeView& list);
+int listedCount(const QTableView& list);
 // Adds a row on the window thread, as a command would.
 void addRow(QtWindowRuntime& runtime, const QStringList& cells);
 // Makes the row the view shows at `row` the current, selected one.
-void selectListRow(QTreeView& list, int row);
+void selectListRow(QTableView& list, int row);
 // The title the view shows in row `row`.
-QString listedTitle(const QTreeView& list, int row);
+QString listedTitle(const QTableView& list, int row);
 
 inline const char* const kTestSiteBase = "http://share.test:8080";
 

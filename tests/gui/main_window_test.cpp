@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 #include "tests/gui/gui_support.h"
 
@@ -72,7 +72,7 @@ TEST(MainWindow, ShowsEveryControlAtItsPlaceWithItsText) {
 
 TEST(MainWindow, ResultListIsAThreeColumnReportOfWholeRows) {
     Client client({});
-    const auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    const auto* list = child<QTableView>(client.window(), "超级列表框1");
     ASSERT_NE(list, nullptr);
 
     EXPECT_EQ(list->geometry(), QRect(16, 80, 704, 296));
@@ -87,8 +87,8 @@ TEST(MainWindow, ResultListIsAThreeColumnReportOfWholeRows) {
     // Several rows may be selected for copying; a command reads the current one.
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_FALSE(list->rootIsDecorated());
-    EXPECT_TRUE(list->uniformRowHeights());
+    EXPECT_FALSE(list->verticalHeader()->isVisible());
+    EXPECT_EQ(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     EXPECT_EQ(model->rowCount(), 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <atomic>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace quorrin::gui {
 namespace {
 
 // Called from a worker: the list's own row count, read on the window thread.
-int rowCountSeenByWindow(QTreeView& list) {
+int rowCountSeenByWindow(QTableView& list) {
     int count = -1;
     QMetaObject::invokeMethod(
         &list, [&] { count = listedCount(list); }, Qt::BlockingQueuedConnection);
@@ -27,7 +27,7 @@ int rowCountSeenByWindow(QTreeView& list) {
 TEST(QtWindowRuntimeRows, WorkerRowsAreListedBeforeTheNextStatusTextAndReadBack) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
     addRow(runtime, {QStringLiteral("old row")});
     struct {
         std::vector<int> indexes;
@@ -67,7 +67,7 @@ TEST(QtWindowRuntimeRows, WorkerRowsAreListedBeforeTheNextStatusTextAndReadBack)
 TEST(QtWindowRuntimeRows, DeletingAllRowsDropsRowsNotYetListed) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
     int keptIndex = -2;
     std::atomic<bool> done{false};
     runtime.startWorker([&] {
@@ -88,7 +88,7 @@ TEST(QtWindowRuntimeRows, DeletingAllRowsDropsRowsNotYetListed) {
 TEST(QtWindowRuntimeRows, RowsOfAWorkerThatCallsNothingMoreAreListedSoon) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
     std::atomic<bool> done{false};
     runtime.startWorker([&] {
         for (const char* title : {"first", "second"}) {
@@ -106,7 +106,7 @@ TEST(QtWindowRuntimeRows, RowsOfAWorkerThatCallsNothingMoreAreListedSoon) {
 TEST(QtWindowRuntimeRows, RowsAddedOnTheWindowThreadAreListedAtOnce) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
-    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
 
     const int row = runtime.insertRow();
     runtime.setCellText(row, 1, Text("sharer"));

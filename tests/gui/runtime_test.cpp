@@ -86,7 +86,7 @@ TEST(QtWindowRuntime, ListCallsFromAWorkerKeepTheIndexRules) {
         seen.negative = runtime.cellText(-1, 0);
         done = true;
     });
-    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
     ASSERT_TRUE(waitUntil([&] { return done.load() && listedCount(*list) == 2; }));
     selectListRow(*list, 1);
     done = false;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -62,7 +62,7 @@ struct SiteClient {
     }
     MainWindow& window() { return client->window(); }
     QLineEdit& keyword() { return *child<QLineEdit>(window(), "编辑框1"); }
-    QTreeView& list() { return *child<QTreeView>(window(), "超级列表框1"); }
+    QTableView& list() { return *child<QTableView>(window(), "超级列表框1"); }
     QString label() { return child<QLabel>(window(), "透明标签1")->text(); }
     QString message() { return window().statusPanel().message(); }
     void click(const char* button) {
@@ -84,7 +84,7 @@ TEST(UserPaths, WritesShowInTheOrderTheCommandMadeThem) {
     Client client({});
     QtWindowRuntime& runtime = client.runtime;
     auto* label = child<QLabel>(client.window(), "透明标签1");
-    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
     std::vector<std::pair<QString, int>> seen;
     const auto snapshot = [&] {
         runtime.post([&] { seen.emplace_back(label->text(), listedCount(*list)); });
@@ -132,7 +132,8 @@ TEST(UserPaths, StopEndsASlowLoadKeepsItsRowsAndLetsTheNextCommandRun) {
     user.click("按钮4");
     user.click("按钮4");  // waits its turn behind the first
     auto* command = child<QLabel>(user.window(), "状态命令");
-    ASSERT_TRUE(waitUntil([&] { return command->text() == utf8("加载全部：第3/50页"); }));
+    ASSERT_TRUE(waitUntil([&] { return command->text() == utf8("加载全部：第3/50页"); }))
+        << command->text().toStdString();
     EXPECT_EQ(child<QLabel>(user.window(), "状态等待")->text(), utf8("等待：1"));
     const std::size_t requestsBefore = server.requestCount();
     QTest::mouseClick(child<QPushButton>(user.window(), "停止"), Qt::LeftButton);
@@ -231,7 +232,7 @@ TEST(UserPaths, EnterSearchesDoubleClickResolvesAndSortingKeepsTheTitleShown) {
                                   {utf8("abc 甲"), utf8("甲"), QStringLiteral("2016-01-01")}}));
 
     // Sorting by title puts 甲 before 乙, as code page 936 orders them.
-    QHeaderView* header = user.list().header();
+    QHeaderView* header = user.list().horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
     ASSERT_EQ(listedTitle(user.list(), 0), utf8("abc 甲"));
@@ -273,7 +274,7 @@ TEST(UserPaths, CopyPutsTheSelectedRowsOnTheClipboard) {
     Client client({});
     addRow(client.runtime, {utf8("甲"), utf8("张三"), QStringLiteral("2016-09-30")});
     addRow(client.runtime, {utf8("乙"), utf8("李四"), QStringLiteral("2016-10-01")});
-    auto* list = child<QTreeView>(client.window(), "超级列表框1");
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
     list->selectAll();
 
     client.window().copySelectedRows();
@@ -287,7 +288,7 @@ TEST(UserPaths, TheListAndStatusBarGrowWithTheWindowWhichKeepsItsFirstSize) {
     Client client({});
     MainWindow& window = client.window();
     window.show();
-    auto* list = child<QTreeView>(window, "超级列表框1");
+    auto* list = child<QTableView>(window, "超级列表框1");
     auto* loadAll = child<QPushButton>(window, "按钮4");
     auto* status = child<QWidget>(window, "状态栏");
 
