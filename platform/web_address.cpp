@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
+#include "platform/host_name.h"
 
 namespace quorrin {
 namespace {
@@ -27,6 +28,21 @@ bool hasControlOrSpace(std::string_view text) {
     return false;
 }
 
+// A host and an optional ":" and port; an empty port means the scheme's.
+bool isHostAndPort(std::string_view authority) {
+    std::size_t hostEnd = authority.find(':');
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        hostEnd = close == std::string_view::npos ? close : close + 1;
+    }
+    const std::string_view host = authority.substr(0, hostEnd);
+    if (hostEnd >= authority.size()) {
+        return isHostName(host);
+    }
+    const std::string_view port = authority.substr(hostEnd + 1);
+    return isHostName(host) && authority[hostEnd] == ':' && (port.empty() || portNumber(port));
+}
+
 }  // namespace
 
 bool isWebAddress(const Text& address) {
@@ -39,8 +55,7 @@ bool isWebAddress(const Text& address) {
     if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
         authority.remove_prefix(at + 1);
     }
-    const std::string_view host = authority.substr(0, authority.find(':'));
-    return !host.empty();
+    return isHostAndPort(authority);
 }
 
 }  // namespace quorrin

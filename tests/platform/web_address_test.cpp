@@ -40,6 +40,14 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesReachTheBrowser) {
         {"leading space", " http://example.com/", false},
         {"line break inside", "http://example.com/\r\nX: y", false},
         {"space inside", "http://example.com/a b", false},
+        {"IPv6 host and port", "http://[::1]:8080/x", true},
+        {"empty port", "http://example.com:/", true},
+        {"percent escape as the host", "http://%00/", false},
+        {"port out of range", "http://example.com:99999/", false},
+        {"port zero", "http://example.com:0/", false},
+        {"port with letters", "http://example.com:80x/", false},
+        {"unclosed IPv6 bracket", "http://[::1/", false},
+        {"something after the IPv6 bracket", "http://[::1]x/", false},
     };
     for (const AddressCase& row : cases) {
         SCOPED_TRACE(row.name);
