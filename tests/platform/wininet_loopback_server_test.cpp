@@ -2,6 +2,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/curl_holder.h"
 #include "tests/support/loopback_server.h"
@@ -99,6 +100,43 @@ TEST(LoopbackServer, ChunkedBodyAndPauseArriveWhole) {
     const Transfer t = get(server.url("/chunks"));
     EXPECT_EQ(t.code, CURLE_OK);
     EXPECT_EQ(t.body, "abcde");
+}
+
+struct HostileCase {
+    const char* name;
+    ScriptedReply reply;
+    CURLcode code;
+    std::size_t bodySize;
+    std::chrono::milliseconds atLeast;  // how long the reply takes, at the least
+};
+
+TEST(LoopbackServer, ScriptsHostileReplies) {
+    using std::chrono::milliseconds;
+    ScriptedReply endless = fillerReply(std::nullopt, kEndless);
+    endless.dropAt = endless.bytes.size() + 300000;
+    ScriptedReply trickle = okReply("abcd");
+    trickle.trickleAt = trickle.bytes.size() - 2;
+    trickle.trickle = milliseconds(100);
+    ScriptedReply reset = okReply(std::string(1000, 'r'));
+    reset.dropAt = reset.bytes.size() - 500;
+    reset.reset = true;
+    const std::vector<HostileCase> cases = {
+        {"filler after an announced length", fillerReply(100000, 100000), CURLE_OK, 100000,
+         milliseconds(0)},
+        {"endless filler, cut by a drop", endless, CURLE_OK, 300000, milliseconds(0)},
+        {"last two bytes trickle", trickle, CURLE_OK, 4, milliseconds(200)},
+        {"reset after half the body", reset, CURLE_RECV_ERROR, 500, milliseconds(0)},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.reply("/h", c.reply);
+        const auto begin = std::chrono::steady_clock::now();
+        const Transfer t = get(server.url("/h"));
+        EXPECT_GE(std::chrono::steady_clock::now() - begin, c.atLeast);
+        EXPECT_EQ(t.code, c.code);
+        EXPECT_EQ(t.body.size(), c.bodySize);
+    }
 }
 
 TEST(LoopbackServer, NothingListensOnAClosedPort) {

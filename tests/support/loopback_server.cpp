@@ -146,6 +146,10 @@ class LoopbackServer::Impl {
         if (request) {
             const ScriptedReply reply = replyFor(*request);
             loopback::sendReply(fd, reply, Clock::now() + options_.ioLimit, stop);
+            if (reply.reset) {
+                loopback::closeAbortively(std::move(fd), stop);
+                return;
+            }
         }
         loopback::closeGracefully(std::move(fd), stop);
     }

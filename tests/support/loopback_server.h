@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,14 +40,25 @@ struct RecordedRequest {
 };
 
 inline constexpr std::size_t kWholeReply = static_cast<std::size_t>(-1);
+// As many filler bytes as the client takes, until the connection's I/O limit.
+inline constexpr std::uint64_t kEndless = static_cast<std::uint64_t>(-1);
 
-// What the server sends back, and how.
+// What the server sends back, and how. Positions count every byte sent,
+// filler included.
 struct ScriptedReply {
     std::string bytes{};                 // sent exactly as they are
     std::chrono::milliseconds delay{0};  // wait before the first byte
     std::size_t pauseAt = kWholeReply;   // after this many bytes, wait `pause`
     std::chrono::milliseconds pause{0};
     std::size_t dropAt = kWholeReply;  // close the connection after this many bytes
+    // After `bytes`, this many "x" bytes, made as they go out, so that a huge
+    // or endless body costs the server no memory.
+    std::uint64_t filler = 0;
+    // From this many bytes on, one byte every `trickle`.
+    std::size_t trickleAt = kWholeReply;
+    std::chrono::milliseconds trickle{0};
+    // End the connection with a reset instead of an orderly close.
+    bool reset = false;
 };
 
 using ReplyHandler = std::function<ScriptedReply(const RecordedRequest&)>;
@@ -116,6 +128,10 @@ class LoopbackServer {
                                     const std::vector<std::string>& headerLines = {});
 // A redirect to `location` with a short body of its own.
 [[nodiscard]] ScriptedReply redirectReply(std::string_view location, int status = 302);
+// A 200 head announcing `length` body bytes (none when nullopt: the body
+// runs until the connection closes), followed by that many filler bytes, or
+// an endless run of them.
+[[nodiscard]] ScriptedReply fillerReply(std::optional<std::uint64_t> length, std::uint64_t filler);
 
 // A loopback port on which nothing listens (it was free a moment ago).
 [[nodiscard]] int closedLoopbackPort();

@@ -20,6 +20,8 @@ constexpr auto kTick = std::chrono::milliseconds(20);
 constexpr std::size_t kHeadLimit = 1U << 20;
 constexpr std::size_t kBodyLimit = 256U << 20;
 constexpr std::string_view kBlankLine = "\r\n\r\n";
+constexpr std::size_t kFillerPiece = 16384;
+constexpr auto kResetGrace = std::chrono::milliseconds(200);
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
@@ -166,18 +168,51 @@ std::optional<RecordedRequest> readRequest(const UniqueFd& fd, Clock::time_point
 
 void sendReply(const UniqueFd& fd, const ScriptedReply& reply, Clock::time_point deadline,
                const std::stop_token& stop) {
-    sleepUnlessStopped(reply.delay, stop);
-    const std::string_view bytes =
-        std::string_view(reply.bytes).substr(0, std::min(reply.dropAt, reply.bytes.size()));
-    if (reply.pauseAt < bytes.size()) {
-        if (!sendAll(fd.get(), bytes.substr(0, reply.pauseAt), deadline + reply.delay, stop)) {
+    // Scripted waits do not count against the I/O limit.
+    const auto wait = [&](std::chrono::milliseconds span) {
+        sleepUnlessStopped(span, stop);
+        deadline += span;
+    };
+    const std::uint64_t scripted =
+        reply.filler > kEndless - reply.bytes.size() ? kEndless : reply.bytes.size() + reply.filler;
+    const std::uint64_t total = std::min<std::uint64_t>(scripted, reply.dropAt);
+    const std::string filler(kFillerPiece, 'x');
+    wait(reply.delay);
+    std::uint64_t sent = 0;
+    while (sent < total && !stop.stop_requested()) {
+        if (sent == reply.pauseAt) {
+            wait(reply.pause);
+        }
+        std::uint64_t piece = std::min<std::uint64_t>(total - sent, kFillerPiece);
+        if (sent >= reply.trickleAt) {
+            wait(reply.trickle);
+            piece = 1;
+        }
+        for (const std::size_t mark : {reply.pauseAt, reply.trickleAt}) {
+            if (sent < mark) {
+                piece = std::min<std::uint64_t>(piece, mark - sent);
+            }
+        }
+        const std::string_view bytes =
+            sent < reply.bytes.size()
+                ? std::string_view(reply.bytes)
+                      .substr(static_cast<std::size_t>(sent),
+                              std::min<std::uint64_t>(piece, reply.bytes.size() - sent))
+                : std::string_view(filler).substr(0, static_cast<std::size_t>(piece));
+        if (!sendAll(fd.get(), bytes, deadline, stop)) {
             return;
         }
-        sleepUnlessStopped(reply.pause, stop);
-        sendAll(fd.get(), bytes.substr(reply.pauseAt), deadline + reply.delay + reply.pause, stop);
-        return;
+        sent += bytes.size();
     }
-    sendAll(fd.get(), bytes, deadline + reply.delay, stop);
+}
+
+void closeAbortively(UniqueFd fd, const std::stop_token& stop) {
+    // A moment first, so that what was sent arrives before the reset: a
+    // reset may drop bytes the peer has not read yet.
+    sleepUnlessStopped(kResetGrace, stop);
+    const linger abort{1, 0};
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    fd.reset();  // the peer gets a reset
 }
 
 void closeGracefully(UniqueFd fd, const std::stop_token& stop) {

@@ -21,9 +21,12 @@ using Clock = std::chrono::steady_clock;
                                                          Clock::time_point deadline,
                                                          const std::stop_token& stop);
 
-// Sends the reply as scripted: delay, pause, drop.
+// Sends the reply as scripted: delay, pause, trickle, filler, drop.
 void sendReply(const UniqueFd& fd, const ScriptedReply& reply, Clock::time_point deadline,
                const std::stop_token& stop);
+
+// Closes with a reset, once what was sent has had a moment to arrive.
+void closeAbortively(UniqueFd fd, const std::stop_token& stop);
 
 // Half-closes, lets the peer read what was sent, then closes. A plain close
 // with unread input would reset the connection and could lose the reply.

@@ -80,6 +80,17 @@ ScriptedReply okReply(std::string_view body, const std::vector<std::string>& hea
     return reply;
 }
 
+ScriptedReply fillerReply(std::optional<std::uint64_t> length, std::uint64_t filler) {
+    ScriptedReply reply;
+    reply.bytes = head(200, {"Content-Type: text/html", "Connection: close"});
+    if (length) {
+        reply.bytes += "Content-Length: " + std::to_string(*length) + "\r\n";
+    }
+    reply.bytes += "\r\n";
+    reply.filler = filler;
+    return reply;
+}
+
 ScriptedReply redirectReply(std::string_view location, int status) {
     ScriptedReply reply;
     reply.bytes = responseBytes(status, {"Location: " + std::string(location)}, "moved");
