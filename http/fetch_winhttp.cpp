@@ -125,11 +125,7 @@ Text fetchWinHttp(const Text& url, int method, const Text& postData, Text* cooki
         (void)mergeCookies(*cookies, harvested.cookies);
         setIf(returnedCookies, harvested.cookies);
     }
-    Text page = pageText(body.bytes, matcher);
-    if (bodyBytes != nullptr) {
-        *bodyBytes = std::move(body.bytes);
-    }
-    return page;
+    return takePageText(std::move(body.bytes), matcher, bodyBytes);
 }
 
 }  // namespace quorrin

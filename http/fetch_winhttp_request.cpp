@@ -52,6 +52,9 @@ int timeoutMs(int timeoutSeconds) {
 }
 
 std::u16string objectName(const UrlComponents& parts) {
+    // An address of host and query ("http://bb.cc?q=1") names the resource
+    // "/?q=1", so its query is kept; requesting "/" alone would fetch another
+    // page than the one the address names.
     return (parts.urlPath.empty() ? u"/" : parts.urlPath) + parts.extraInfo;
 }
 

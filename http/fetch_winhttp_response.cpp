@@ -1,9 +1,11 @@
 #include "http/fetch_winhttp_response.h"
 
+#include <new>
 #include <string>
 
 #include "http/cookies.h"
 #include "platform/com_apartment.h"
+#include "platform/fetch_limits.h"
 #include "platform/pending_events.h"
 #include "platform/text_ops.h"
 #include "platform/text_stream.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr int kStatusStart = 10;  // after "HTTP/1.1 "
 constexpr int kCharsetWindow = 1024;
+// The header block in UTF-16 units, with its zero unit.
+constexpr std::uint32_t kMaxRawHeaderBytes = 2 * (kMaxHeaderBytes + 1);
 
 const Text kCharsetPattern = "<meta.+?charset=[^\\w]?([-\\w]+)";
 
@@ -28,30 +32,49 @@ const std::shared_ptr<const RegexEngine>& charsetEngine() {
 
 Body readBody(WinHttpRequest& request) {
     // Each chunk is read straight onto the end of the body, not through a
-    // buffer of its own.
-    std::string bytes;
-    const auto finished = [&bytes](bool readFailed) {
-        return Body{ByteSet(std::move(bytes)), readFailed};
-    };
-    for (;;) {
-        std::uint32_t available = 0;
-        if (!request.queryDataAvailable(available) || available < 1) {
-            return finished(false);
+    // buffer of its own; a body of announced length is allocated once.
+    Body body;
+    std::string& bytes = body.bytes;
+    try {
+        std::uint64_t announced = 0;
+        if (request.queryContentLength(announced) && announced <= kMaxBodyBytes) {
+            bytes.reserve(static_cast<std::size_t>(announced));
         }
-        const std::size_t before = bytes.size();
-        bytes.resize(before + available);
-        std::uint32_t read = 0;
-        const bool ok = request.readData(std::span<char>(bytes.data() + before, available), read);
-        bytes.resize(before + (ok ? std::min<std::size_t>(read, available) : 0));
-        if (!ok) {
-            return finished(true);
+        for (;;) {
+            std::uint32_t available = 0;
+            if (!request.queryDataAvailable(available) || available < 1) {
+                break;
+            }
+            if (available > kMaxBodyBytes - bytes.size()) {
+                body.readFailed = true;  // more than a fetch keeps
+                break;
+            }
+            const std::size_t before = bytes.size();
+            bytes.resize(before + available);
+            std::uint32_t read = 0;
+            const bool ok =
+                request.readData(std::span<char>(bytes.data() + before, available), read);
+            bytes.resize(before + (ok ? std::min<std::size_t>(read, available) : 0));
+            if (!ok) {
+                body.readFailed = true;
+                break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        body.readFailed = true;  // the bytes read so far stay
     }
+    if (bytes.capacity() / 2 > bytes.size()) {
+        bytes.shrink_to_fit();  // an announced length the body did not reach
+    }
+    return body;
 }
 
 std::optional<Text> rawHeaderText(WinHttpRequest& request) {
     std::uint32_t size = 0;
     (void)request.queryRawHeaders({}, size);  // learns the size; its answer is not needed
+    if (size > kMaxRawHeaderBytes) {
+        return std::nullopt;  // more than a fetch keeps
+    }
     ByteSet buffer = blankBytes(static_cast<int>(size));
     std::uint32_t length = size;
     if (!request.queryRawHeaders(std::span<char>(buffer.data(), size), length)) {
@@ -81,22 +104,56 @@ Harvest harvest(const Text& headers) {
     return found;
 }
 
-Text pageText(const ByteSet& body, RegexMatcher& matcher) {
+namespace {
+
+// The character set to decode the page by, when its first 1024 bytes declare
+// one other than "gbk" and "gb2312"; the thread's COM apartment must be held.
+std::optional<Text> charsetToDecode(std::string_view body, RegexMatcher& matcher) {
     // The window is the first 1024 bytes of the text, which ends at the
     // first zero byte; the whole text is made only when it is the answer.
-    const Text window(body.view().substr(0, kCharsetWindow));
-    const ComApartment apartment;
+    const Text window(body.substr(0, kCharsetWindow));
     if (!matcher.execute(charsetEngine(), window)) {
-        return toText(body);
+        return std::nullopt;
     }
-    const Text declared = matcher.subMatchText(1, 1);
+    Text declared = matcher.subMatchText(1, 1);
     if (declared.empty() || declared == Text("gbk") || declared == Text("gb2312")) {
-        return toText(body);
+        return std::nullopt;
     }
-    // A set the stream cannot decode leaves the raw text.
-    std::optional<Text> decoded = readStreamText(body, declared);
+    return declared;
+}
+
+// The body read in `charset`, or its raw text when the stream cannot read it.
+Text decodedText(const ByteSet& body, const Text& charset) {
+    std::optional<Text> decoded = readStreamText(body, charset);
     Text page = decoded ? std::move(*decoded) : toText(body);
     processPendingEvents();
+    return page;
+}
+
+}  // namespace
+
+Text pageText(const ByteSet& body, RegexMatcher& matcher) {
+    const ComApartment apartment;
+    const std::optional<Text> charset = charsetToDecode(body.view(), matcher);
+    return charset ? decodedText(body, *charset) : toText(body);
+}
+
+Text takePageText(std::string body, RegexMatcher& matcher, ByteSet* bodyBytes) {
+    const ComApartment apartment;
+    const std::optional<Text> charset = charsetToDecode(body, matcher);
+    if (charset) {
+        ByteSet bytes(std::move(body));
+        Text page = decodedText(bytes, *charset);
+        if (bodyBytes != nullptr) {
+            *bodyBytes = std::move(bytes);
+        }
+        return page;
+    }
+    if (bodyBytes == nullptr) {
+        return Text(std::move(body));
+    }
+    Text page{std::string_view(body)};
+    *bodyBytes = ByteSet(std::move(body));
     return page;
 }
 

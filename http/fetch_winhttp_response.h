@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "http/cookies.h"
 #include "platform/text.h"
@@ -13,12 +14,16 @@
 namespace quorrin::winhttp_fetch {
 
 struct Body {
-    ByteSet bytes;
-    bool readFailed = false;  // a read failed; the bytes are those read before
+    std::string bytes;
+    // A read failed or the body outgrew the limit; the bytes are those read
+    // before.
+    bool readFailed = false;
 };
 
-// Reads chunk after chunk for as long as data is reported available. A
-// failed availability query ends the body as if it were complete.
+// Reads chunk after chunk for as long as data is reported available, into
+// one buffer of the announced length when the response announced one. A
+// failed availability query ends the body as if it were complete; a body
+// that would grow past kMaxBodyBytes ends as a failed read.
 [[nodiscard]] Body readBody(WinHttpRequest& request);
 
 // The raw header block as code-page-936 text, after a size query; nothing
@@ -46,5 +51,10 @@ struct Harvest {
 // declare in a meta tag, when that set is neither "gbk" nor "gb2312" and can
 // be decoded.
 [[nodiscard]] Text pageText(const ByteSet& body, RegexMatcher& matcher);
+
+// The same page text from a body the fetch is done with, which it takes over
+// instead of copying; `bodyBytes`, when given, receives the raw body (then
+// a raw page text is a copy of it).
+[[nodiscard]] Text takePageText(std::string body, RegexMatcher& matcher, ByteSet* bodyBytes);
 
 }  // namespace quorrin::winhttp_fetch

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string>
 
 #include "http/cookies.h"
+#include "platform/fetch_limits.h"
 #include "platform/text_ops.h"
 
 namespace quorrin::wininet_fetch {
@@ -13,22 +15,37 @@ namespace {
 
 constexpr std::uint32_t kChunkSize = 1024;
 // Most header blocks fit the first buffer; a longer one is fetched again
-// at the size the query asks for, up to a bound no real server comes near.
+// at the size the query asks for, up to what a fetch keeps.
 constexpr std::uint32_t kHeaderBufferSize = 5000;
-constexpr std::uint32_t kHeaderSizeLimit = 16U << 20;
+constexpr std::uint32_t kHeaderSizeLimit = kMaxHeaderBytes + 1;
 
 }  // namespace
 
 ByteSet readBody(InternetRequest& request) {
-    ByteSet body;
+    std::string body;
     std::array<char, kChunkSize> buffer{};
-    for (;;) {
-        const std::uint32_t got = std::min(request.read(buffer), kChunkSize);
-        if (got == 0) {
-            return body;
+    try {
+        std::uint64_t announced = 0;
+        if (request.queryContentLength(announced) && announced <= kMaxBodyBytes) {
+            body.reserve(static_cast<std::size_t>(announced));  // one allocation
         }
-        body.append(std::string_view(buffer.data(), got));
+        for (;;) {
+            const std::uint32_t got = std::min(request.read(buffer), kChunkSize);
+            if (got == 0) {
+                break;
+            }
+            if (got > kMaxBodyBytes - body.size()) {
+                return {};  // more than a fetch keeps: dropped, as a broken transfer
+            }
+            body.append(buffer.data(), got);
+        }
+    } catch (const std::bad_alloc&) {
+        return {};
     }
+    if (body.capacity() / 2 > body.size()) {
+        body.shrink_to_fit();  // an announced length the body did not reach
+    }
+    return ByteSet(std::move(body));
 }
 
 Text responseHeaders(InternetRequest& request) {

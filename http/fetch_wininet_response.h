@@ -6,7 +6,9 @@
 // The response side of the WinInet fetch.
 namespace quorrin::wininet_fetch {
 
-// The body, read in chunks of at most 1024 bytes until a read gives none.
+// The body, read in chunks of at most 1024 bytes until a read gives none,
+// into one buffer of the announced length when the response announced one.
+// A body longer than kMaxBodyBytes is dropped whole, as a broken transfer.
 [[nodiscard]] ByteSet readBody(InternetRequest& request);
 
 // The raw response header block, whatever its size, with every "Set-Cookie"

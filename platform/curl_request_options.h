@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <array>
-#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -30,11 +29,5 @@ void blockCurlOwnHeaders(CurlSlist& list, const HasHeader& hasHeader) {
         }
     }
 }
-
-// Hands header lines to `onHeaderLine` and body bytes to `onBody`, both
-// with `user`, and ends the transfer once `stop` is requested. `stop` must
-// outlive the transfer.
-void setTransferCallbacks(CURL* curl, curl_write_callback onHeaderLine, curl_write_callback onBody,
-                          void* user, const std::stop_token& stop);
 
 }  // namespace quorrin

@@ -66,6 +66,9 @@ class WinHttpRequest {
     virtual bool send(std::span<const char> body) = 0;
     // Waits for the final response's header block.
     virtual bool receiveResponse() = 0;
+    // WINHTTP_QUERY_CONTENT_LENGTH as a number: the body length the final
+    // response announced; false when it announced none.
+    virtual bool queryContentLength(std::uint64_t& length) = 0;
     // How many body bytes can be read now; 0 at the end of the body.
     virtual bool queryDataAvailable(std::uint32_t& count) = 0;
     // Copies up to buffer.size() body bytes; `read` gets their number.

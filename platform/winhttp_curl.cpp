@@ -1,11 +1,11 @@
 #include "platform/winhttp_curl.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 #include "platform/codepage.h"
 #include "platform/curl_global.h"
+#include "platform/host_name.h"
+#include "platform/http_token.h"
 #include "platform/winhttp_curl_headers.h"
 #include "platform/winhttp_curl_transfer.h"
 #include "platform/winhttp_url.h"
@@ -14,7 +14,6 @@
 namespace quorrin {
 namespace {
 
-using winhttp_curl::Exchange;
 using winhttp_curl::Settings;
 
 constexpr int kMaxPort = 65535;
@@ -34,22 +33,6 @@ std::string escapedObjectName(const std::u16string& objectName) {
         }
     }
     return escaped.empty() ? "/" : escaped;
-}
-
-bool isTokenByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-// Only what can stand between "//" and the port in an address: no "/", "@",
-// "#", space or control byte that could make the host read as another one.
-bool isPlainHost(const std::string& host) {
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               (c >= '0' && c <= '9') ||
-               std::string_view("-._:[]").find(c) != std::string_view::npos;
-    });
 }
 
 class CurlRequest final : public WinHttpRequest {
@@ -90,7 +73,8 @@ class CurlRequest final : public WinHttpRequest {
                 (value & ~(WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS)) != 0) {
                 return false;
             }
-            settings_.cookiesDisabled |= (value & WINHTTP_DISABLE_COOKIES) != 0;
+            // Cookies need nothing: the stand-in never stores or sends any
+            // of its own.
             settings_.redirectsDisabled |= (value & WINHTTP_DISABLE_REDIRECTS) != 0;
             return true;
         }
@@ -105,60 +89,74 @@ class CurlRequest final : public WinHttpRequest {
     }
 
     bool send(std::span<const char> body) override {
-        exchange_ = winhttp_curl::perform(settings_, body);
-        readOffset_ = 0;
-        rawHeaders_ = toUtf16(kCodePageGbk, exchange_.headerBlock);
-        return exchange_.sent;
+        transfer_.reset();  // a second send starts over, like a resent request
+        transfer_ = std::make_unique<CurlTransfer>(
+            CurlTransfer::Terms{.followsRedirects = !settings_.redirectsDisabled,
+                                .deadline = winhttp_curl::deadlineOf(settings_),
+                                .stop = settings_.stop,
+                                .bodyEnd = settings_.bodyEnd});
+        if (CURL* curl = transfer_->handle()) {
+            winhttp_curl::Prepared prepared = winhttp_curl::prepare(curl, settings_, body);
+            transfer_->start(std::move(prepared.headers), prepared.endAfterHeaders);
+        } else {
+            transfer_->start({}, false);
+        }
+        rawHeaders_ = toUtf16(kCodePageGbk, transfer_->headerBlock());
+        return transfer_->requestSent();
     }
 
-    bool receiveResponse() override { return exchange_.responded; }
+    bool receiveResponse() override { return responded(); }
 
-    bool queryDataAvailable(std::uint32_t& count) override {
-        if (!exchange_.responded) {
+    bool queryContentLength(std::uint64_t& length) override {
+        const std::optional<std::uint64_t> announced =
+            responded() ? transfer_->announcedLength() : std::nullopt;
+        if (!announced) {
             return false;
         }
-        const std::size_t remaining = exchange_.body.size() - readOffset_;
-        if (remaining == 0 && !exchange_.complete) {
-            return false;  // the connection ended before the body did
+        length = *announced;
+        return true;
+    }
+
+    // What has arrived, waiting for a window's worth unless the body ends
+    // first, so that a caller reads in few large pieces.
+    bool queryDataAvailable(std::uint32_t& count) override {
+        if (!responded()) {
+            return false;
         }
-        // The whole body is in memory already, so all of it is available.
-        count = static_cast<std::uint32_t>(
-            std::min<std::size_t>(remaining, std::numeric_limits<std::uint32_t>::max()));
+        const std::size_t ready = transfer_->fill(CurlTransfer::kWindow);
+        if (ready == 0 && !bodyWhole()) {
+            return false;  // the body ended before it was whole
+        }
+        count = static_cast<std::uint32_t>(ready);
         return true;
     }
 
     bool readData(std::span<char> buffer, std::uint32_t& read) override {
-        if (!exchange_.responded) {
+        if (!responded()) {
             return false;
         }
-        const std::size_t remaining = exchange_.body.size() - readOffset_;
-        if (remaining == 0 && !exchange_.complete && !buffer.empty()) {
+        const std::size_t count = buffer.empty() ? 0 : transfer_->read(buffer);
+        if (count == 0 && !buffer.empty() && !bodyWhole()) {
             return false;
-        }
-        const std::size_t count = std::min(remaining, buffer.size());
-        std::memcpy(buffer.data(), exchange_.body.data() + readOffset_, count);
-        readOffset_ += count;
-        if (readOffset_ == exchange_.body.size()) {
-            // Read through: the bytes now live with the caller alone.
-            std::string().swap(exchange_.body);
-            readOffset_ = 0;
         }
         read = static_cast<std::uint32_t>(count);
         return true;
     }
 
     bool queryRawHeaders(std::span<char> buffer, std::uint32_t& lengthBytes) override {
-        if (!exchange_.responded) {
+        if (!responded()) {
             return false;
         }
         return copyRawHeaders(rawHeaders_, buffer, lengthBytes);
     }
 
   private:
+    [[nodiscard]] bool responded() const { return transfer_ && transfer_->finalHeadersArrived(); }
+    [[nodiscard]] bool bodyWhole() const { return transfer_->end() == BodyEnd::complete; }
+
     Settings settings_;
-    Exchange exchange_;
     std::u16string rawHeaders_;
-    std::size_t readOffset_ = 0;
+    std::unique_ptr<CurlTransfer> transfer_;
 };
 
 class CurlConnection final : public WinHttpConnection {
@@ -190,24 +188,28 @@ class CurlConnection final : public WinHttpConnection {
 
 class CurlSession final : public WinHttpSession {
   public:
-    CurlSession(std::string proxyList, std::stop_token stop)
-        : proxyList_(std::move(proxyList)), stop_(std::move(stop)) {}
+    CurlSession(std::string proxyList, std::stop_token stop, BodyEndSlot bodyEnd)
+        : proxyList_(std::move(proxyList)), stop_(std::move(stop)), bodyEnd_(std::move(bodyEnd)) {}
 
     std::unique_ptr<WinHttpConnection> connect(const std::u16string& host,
                                                int port) const override {
         Settings settings;
         settings.host = fromUtf16(kCodePageUtf8, host);
-        if (!isPlainHost(settings.host) || port < 0 || port > kMaxPort) {
+        // Nothing that libcurl could read as user information, a path or
+        // another host: the connection goes where the host names, or nowhere.
+        if (!isHostName(settings.host) || port < 0 || port > kMaxPort) {
             return nullptr;
         }
         settings.port = port;
         settings.stop = stop_;
+        settings.bodyEnd = bodyEnd_;
         return std::make_unique<CurlConnection>(std::move(settings), proxyList_);
     }
 
   private:
     const std::string proxyList_;
     const std::stop_token stop_;
+    const BodyEndSlot bodyEnd_;
 };
 
 }  // namespace
@@ -222,16 +224,22 @@ std::optional<UrlComponents> WinHttpCurl::crackUrl(const std::u16string& url) co
 
 std::unique_ptr<WinHttpSession> WinHttpCurl::open(std::uint32_t accessType,
                                                   const std::u16string& proxyName) const {
+    // A new fetch: nothing has answered it yet.
+    bodyEnd_->store(BodyEnd::noResponse);
     if (!ensureCurlInitialised()) {
         return nullptr;
     }
     if (accessType == WINHTTP_ACCESS_TYPE_NO_PROXY) {
-        return std::make_unique<CurlSession>(std::string(), stop_);
+        return std::make_unique<CurlSession>(std::string(), stop_, bodyEnd_);
     }
     if (accessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY && !proxyName.empty()) {
-        return std::make_unique<CurlSession>(fromUtf16(kCodePageUtf8, proxyName), stop_);
+        return std::make_unique<CurlSession>(fromUtf16(kCodePageUtf8, proxyName), stop_, bodyEnd_);
     }
     return nullptr;
+}
+
+BodyEnd WinHttpCurl::bodyEnd() const {
+    return bodyEnd_->load();
 }
 
 const WinHttp& defaultWinHttp() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/ascii_case.h"
+#include "platform/http_token.h"
 #include "platform/winhttp.h"
 
 namespace quorrin::winhttp_curl {
@@ -15,11 +16,6 @@ std::string_view trimmed(std::string_view s) {
         return {};
     }
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-bool isNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 // A line goes on the wire only when it cannot break the request apart.
@@ -34,7 +30,7 @@ std::optional<std::pair<std::string, std::string>> parsedLine(std::string_view l
         const auto byte = static_cast<unsigned char>(c);
         return (byte < 0x20 && c != '\t') || byte == 0x7F;
     });
-    if (name.empty() || !std::all_of(name.begin(), name.end(), isNameByte) || controlInValue) {
+    if (!isToken(name) || controlInValue) {
         return std::nullopt;
     }
     return std::make_pair(std::string(name), std::string(value));

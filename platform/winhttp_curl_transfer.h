@@ -1,14 +1,25 @@
 #pragma once
 
+#include <curl/curl.h>
+
+#include <chrono>
 #include <span>
 #include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/curl_holder.h"
+#include "platform/curl_transfer.h"
+
 // One libcurl exchange for the WinHttp stand-in: what the handles collected,
-// in the bytes that go on the wire, and what came back.
+// in the bytes that go on the wire, and how it becomes libcurl options.
 namespace quorrin::winhttp_curl {
+
+// WinHttp's own time-outs, for a request that sets none.
+inline constexpr int kDefaultConnectMs = 60000;
+inline constexpr int kDefaultSendMs = 30000;
+inline constexpr int kDefaultReceiveMs = 30000;
 
 struct Credentials {
     bool set = false;
@@ -23,27 +34,31 @@ struct Settings {
     bool secure = false;
     std::string verb;
     std::string objectName;  // escaped for the request line
-    int resolveMs = 0;       // the four time-outs; 0 or below: no limit
-    int connectMs = 60000;
-    int sendMs = 30000;
-    int receiveMs = 30000;
+    int resolveMs = 0;       // the four time-outs; 0 or below: no limit of its own
+    int connectMs = kDefaultConnectMs;
+    int sendMs = kDefaultSendMs;
+    int receiveMs = kDefaultReceiveMs;
     Credentials server;
     Credentials proxyLogin;
-    bool cookiesDisabled = false;
     bool redirectsDisabled = false;
     std::vector<std::pair<std::string, std::string>> headers;  // name and value, in order
     std::stop_token stop;
+    BodyEndSlot bodyEnd;
 };
 
-struct Exchange {
-    bool sent = false;       // the request went out
-    bool responded = false;  // the final response's header block came in
-    bool complete = false;   // and its whole body after it
-    std::string
-        headerBlock;  // the final response's lines, each closed by CRLF, blank line included
-    std::string body;
+// The whole exchange may take as long as its four waits together, a wait
+// without a limit of its own counting as WinHttp's default for it (none for
+// resolving, which the connect time-out covers here), so that it ends
+// whatever the server does.
+[[nodiscard]] std::chrono::milliseconds deadlineOf(const Settings& settings);
+
+struct Prepared {
+    CurlSlist headers;     // the header list to send
+    bool endAfterHeaders;  // the exchange ends at the final response's headers
 };
 
-[[nodiscard]] Exchange perform(const Settings& settings, std::span<const char> body);
+// Sets every option of the request on `curl` but its header list and
+// callbacks, which the transfer sets when it starts.
+[[nodiscard]] Prepared prepare(CURL* curl, const Settings& settings, std::span<const char> body);
 
 }  // namespace quorrin::winhttp_curl

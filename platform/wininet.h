@@ -38,6 +38,11 @@ class InternetRequest {
     // no response arrived; what did arrive can still be read and queried.
     virtual bool send(const Text& headers, const ByteSet& body) = 0;
 
+    // HttpQueryInfo with HTTP_QUERY_CONTENT_LENGTH as a number: the body
+    // length the final response announced; false when it announced none or
+    // no response arrived.
+    virtual bool queryContentLength(std::uint64_t& length) = 0;
+
     // InternetReadFile: copies up to buffer.size() bytes of the response
     // body. 0 at the end of the body and on any failure.
     virtual std::uint32_t read(std::span<char> buffer) = 0;

@@ -5,7 +5,7 @@
 #include "platform/ascii_case.h"
 #include "platform/curl_request_body.h"
 #include "platform/curl_request_options.h"
-#include "platform/curl_response_head.h"
+#include "platform/host_name.h"
 #include "platform/wininet.h"
 #include "platform/wininet_curl_transfer.h"
 #include "platform/wininet_proxy.h"
@@ -121,9 +121,24 @@ const char* redirectSchemes(std::uint32_t flags) {
     return secure ? "https" : "http";
 }
 
-bool setRequestOptions(CURL* curl, const RequestSettings& settings, const std::string& url,
-                       const CurlSlist& headers, const ByteSet& body) {
+bool isSendable(const RequestSettings& settings, std::string_view headerBlock) {
+    const auto hasLineBreak = [](std::string_view text) {
+        return text.find_first_of("\r\n") != std::string_view::npos;
+    };
+    std::size_t start = 0;
+    while (start < headerBlock.size()) {
+        const std::size_t end = std::min(headerBlock.find("\r\n", start), headerBlock.size());
+        if (hasLineBreak(headerBlock.substr(start, end - start))) {
+            return false;
+        }
+        start = end + 2;
+    }
+    return isHostName(settings.host) && !hasLineBreak(settings.agent);
+}
+
+bool setRequestOptions(CURL* curl, const RequestSettings& settings, const ByteSet& body) {
     const bool follow = (settings.flags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
+    const std::string url = requestUrl(settings);  // libcurl copies it
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemes(settings.flags));
@@ -148,7 +163,6 @@ bool setRequestOptions(CURL* curl, const RequestSettings& settings, const std::s
         curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     }
     setProxy(curl, settings);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     return setVerbAndBody(
         curl, settings.verb,
         std::span<const char>(body.data(), static_cast<std::size_t>(body.length())));

@@ -53,6 +53,7 @@ TEST(FetchWinHttpCalls, CommandCall) {
                                 "addHeaders",
                                 "send",
                                 "receiveResponse",
+                                "queryContentLength",
                                 "queryDataAvailable",
                                 "readData",
                                 "queryDataAvailable",

@@ -25,8 +25,9 @@ TEST(FetchWinInetCalls, SearchCommandCall) {
                                       nullptr, &extraHeaders, nullptr, false, nullptr, {}, inet);
     EXPECT_EQ(page, ByteSet(std::string("page")));
     const FakeWinInetLog& log = inet.log();
-    EXPECT_EQ(log.calls, (Calls{"open", "connect", "openRequest", "send", "read", "read", "query",
-                                "close request", "close connection", "close session"}));
+    EXPECT_EQ(log.calls,
+              (Calls{"open", "connect", "openRequest", "send", "queryLength", "read", "read",
+                     "query", "close request", "close connection", "close session"}));
     EXPECT_EQ(log.agent, Text("Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)"));
     EXPECT_EQ(log.accessType, INTERNET_OPEN_TYPE_DIRECT);
     EXPECT_EQ(log.proxyList, Text());

@@ -74,6 +74,8 @@ TEST(AddHeaderLines, FollowsTheAddAndReplaceFlags) {
         {"name with a space", {}, "Bad Name: 1", kAddOrReplace, false, {}},
         {"empty name", {}, ": 1", kAddOrReplace, false, {}},
         {"bare line feed cannot smuggle a line", {}, "X-A: 1\nX-B: 2", kAddOrReplace, false, {}},
+        {"bare carriage return cannot either", {}, "X-A: 1\rX-B: 2", kAddOrReplace, false, {}},
+        {"line feed inside the name", {}, "X-A\nX-B: 2", kAddOrReplace, false, {}},
         {"empty block", two, "", kAddOrReplace, true, two},
     };
     for (const HeaderCase& c : cases) {

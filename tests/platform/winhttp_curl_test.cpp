@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/winhttp_curl_transfer.h"
 #include "tests/support/loopback_server.h"
 
 // The libcurl WinHttp stand-in against the loopback server: what goes on the
@@ -188,6 +191,7 @@ TEST(WinHttpCurl, FollowsRedirectsAndKeepsOnlyTheFinalHeaders) {
     server.reply("/to", okReply("arrived"));
     const WinHttpCurl http;
     auto request = openRequest(http, server.url("/from"));
+    ASSERT_TRUE(request->addHeaders(u"Cookie: mine=2", WINHTTP_ADDREQ_FLAG_ADD));
     const Fetched f = finish(*request);
     ASSERT_TRUE(f.received);
     EXPECT_EQ(f.body, "arrived");
@@ -195,8 +199,12 @@ TEST(WinHttpCurl, FollowsRedirectsAndKeepsOnlyTheFinalHeaders) {
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2U);
     EXPECT_EQ(requests[1].requestLine, "GET /to HTTP/1.1");
-    // Cookie handling left on: the cookie set on the way travels on.
-    EXPECT_EQ(requests[1].header("Cookie"), "c=1");
+    // The caller's cookie line alone travels on: the cookie set on the way
+    // is the caller's to read from the headers, never a second line of
+    // libcurl's.
+    for (const RecordedRequest& sent : requests) {
+        EXPECT_EQ(sent.headerBlock, hostLine(server) + "Cookie: mine=2\r\n");
+    }
 }
 
 TEST(WinHttpCurl, DisabledFeaturesReturnTheRedirectAndSendNoCookie) {
@@ -356,6 +364,75 @@ TEST(WinHttpCurl, StopRequestEndsTheExchange) {
     }
 }
 
+TEST(WinHttpCurl, TellsHowTheBodyEnded) {
+    struct Case {
+        const char* name;
+        std::u16string verb;
+        ScriptedReply reply;
+        BodyEnd end;
+        bool announced;
+    };
+    ScriptedReply cut = okReply("0123456789");
+    cut.dropAt = cut.bytes.size() - 3;
+    ScriptedReply head = okReply("0123456789");
+    head.bytes.resize(head.bytes.size() - 10);  // a HEAD answer announces a body it does not send
+    const std::vector<Case> cases = {
+        {"whole", u"GET", okReply("0123456789"), BodyEnd::complete, true},
+        {"head", u"HEAD", head, BodyEnd::complete, true},
+        {"closed three bytes early", u"GET", cut, BodyEnd::cutShort, true},
+        {"chunked, no length", u"GET",
+         ScriptedReply{chunkedResponseBytes(200, {}, {"01234", "56789"})}, BodyEnd::complete,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.enqueue(c.reply);
+        const WinHttpCurl http;
+        auto request = openRequest(http, server.url("/"), c.verb);
+        EXPECT_EQ(http.bodyEnd(), BodyEnd::noResponse);
+        const Fetched f = finish(*request);
+        ASSERT_TRUE(f.received);
+        EXPECT_EQ(http.bodyEnd(), c.end);
+        std::uint64_t length = 0;
+        EXPECT_EQ(request->queryContentLength(length), c.announced);
+        EXPECT_EQ(length, c.announced ? 10U : 0U);
+        EXPECT_EQ(server.requestCount(), 1U);
+    }
+}
+
+struct DeadlineCase {
+    const char* name;
+    std::array<int, 4> timeouts;  // resolve, connect, send, receive
+    std::int64_t deadlineMs;
+};
+
+TEST(WinHttpCurl, DeadlineIsAllFourTimeoutsTogether) {
+    constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+    const std::vector<DeadlineCase> cases = {
+        {"the fetch's own", {1000, 1000, 1000, 1000}, 4000},
+        {"no limits count as WinHttp's defaults", {0, -1, 0, -1}, 120000},
+        {"largest", {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, 4 * kLargest},
+    };
+    for (const DeadlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        winhttp_curl::Settings settings;
+        settings.resolveMs = c.timeouts[0];
+        settings.connectMs = c.timeouts[1];
+        settings.sendMs = c.timeouts[2];
+        settings.receiveMs = c.timeouts[3];
+        EXPECT_EQ(winhttp_curl::deadlineOf(settings).count(), c.deadlineMs);
+
+        LoopbackServer server;
+        server.enqueue(okReply("page"));
+        const WinHttpCurl http;
+        auto request = openRequest(http, server.url("/"));
+        ASSERT_TRUE(
+            request->setTimeouts(c.timeouts[0], c.timeouts[1], c.timeouts[2], c.timeouts[3]));
+        EXPECT_EQ(finish(*request).body, "page");
+    }
+}
+
 TEST(WinHttpCurl, RefusesWhatItCannotDo) {
     const WinHttpCurl http;
     EXPECT_EQ(http.open(0, u""), nullptr);
@@ -367,6 +444,9 @@ TEST(WinHttpCurl, RefusesWhatItCannotDo) {
     EXPECT_EQ(session->connect(u"user@host", 80), nullptr);
     EXPECT_EQ(session->connect(u"host", 65536), nullptr);
     EXPECT_EQ(session->connect(u"host", -1), nullptr);
+    EXPECT_EQ(session->connect(u"%00", 80), nullptr);
+    EXPECT_EQ(session->connect(u"a b", 80), nullptr);
+    EXPECT_EQ(session->connect(u"h#f", 80), nullptr);
     const auto connection = session->connect(u"host", 0);
     ASSERT_NE(connection, nullptr);
     EXPECT_EQ(connection->openRequest(u"G T", u"/", 0), nullptr);

@@ -221,6 +221,88 @@ TEST(WinInetCurl, RefusesWhatItCannotOpen) {
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->connect("", 80), nullptr);
     EXPECT_EQ(session->connect("a.cc", 70000), nullptr);
+    const auto connection = session->connect("a.cc", 80);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->openRequest("G T", "/", "HTTP/1.1", 0), nullptr);
+    EXPECT_EQ(connection->openRequest("GET\r\nX:", "/", "HTTP/1.1", 0), nullptr);
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* agent;
+    const char* host;  // nullptr: the server's address
+    const char* headers;
+};
+
+// The request fails as one to a host that cannot be resolved: nothing goes
+// out, nothing can be read.
+TEST(WinInetCurl, SendsNothingThatCouldBreakTheRequestApart) {
+    const std::vector<RefusedCase> cases = {
+        {"line feed inside a header line", "A", nullptr, "X-A: 1\nX-B: 2"},
+        {"carriage return inside a header line", "A", nullptr, "X-A: 1\r\nX-B: 2\rX-C: 3"},
+        {"line break in the agent", "A\r\nX-B: 2", nullptr, "X-A: 1"},
+        {"user information as the host", "A", "x@127.0.0.1", "X-A: 1"},
+        {"query in the host", "A", "127.0.0.1?q", "X-A: 1"},
+        {"path in the host", "A", "127.0.0.1/p", "X-A: 1"},
+        {"control byte in the host", "A", "127.0.0.1\x01", "X-A: 1"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.enqueue(okReply("reached"));
+        const WinInetCurl inet;
+        const auto session = inet.open(c.agent, INTERNET_OPEN_TYPE_DIRECT, {}, {});
+        const auto request =
+            session->connect(c.host != nullptr ? c.host : "127.0.0.1", server.port())
+                ->openRequest("GET", "/", "HTTP/1.1", 0);
+        EXPECT_FALSE(request->send(c.headers, {}));
+        std::array<char, 16> buffer{};
+        EXPECT_EQ(request->read(buffer), 0U);
+        std::uint32_t length = 16;
+        EXPECT_FALSE(request->queryRawHeaders(buffer, length));
+        EXPECT_EQ(inet.bodyEnd(), BodyEnd::noResponse);
+        EXPECT_EQ(server.requestCount(), 0U);
+    }
+}
+
+TEST(WinInetCurl, TellsHowTheBodyEnded) {
+    struct Case {
+        const char* name;
+        const char* verb;
+        ScriptedReply reply;
+        BodyEnd end;
+        std::uint64_t length;
+    };
+    ScriptedReply cut = okReply("0123456789");
+    cut.dropAt = cut.bytes.size() - 3;
+    const std::vector<Case> cases = {
+        {"whole", "GET", okReply("0123456789"), BodyEnd::complete, 10},
+        {"a head announces a body it does not send", "HEAD", okReply("0123456789"),
+         BodyEnd::complete, 10},
+        {"closed three bytes early", "GET", cut, BodyEnd::cutShort, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        ScriptedReply reply = c.reply;
+        if (std::string(c.verb) == "HEAD") {
+            reply.bytes.resize(reply.bytes.size() - 10);
+        }
+        server.enqueue(reply);
+        const WinInetCurl inet;
+        const auto session = inet.open("", INTERNET_OPEN_TYPE_DIRECT, {}, {});
+        EXPECT_EQ(inet.bodyEnd(), BodyEnd::noResponse);
+        const auto request =
+            session->connect("127.0.0.1", server.port())->openRequest(c.verb, "/", "HTTP/1.1", 0);
+        ASSERT_TRUE(request->send("", {}));
+        std::uint64_t length = 0;
+        EXPECT_TRUE(request->queryContentLength(length));
+        EXPECT_EQ(length, c.length);
+        std::array<char, 64> buffer{};
+        while (request->read(buffer) != 0) {
+        }
+        EXPECT_EQ(inet.bodyEnd(), c.end);
+    }
 }
 
 struct RedirectCase {

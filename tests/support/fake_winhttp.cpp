@@ -1,10 +1,12 @@
 #include "tests/support/fake_winhttp.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "platform/com_apartment.h"
 #include "platform/winhttp_url.h"
+#include "tests/support/loopback_server_io.h"
 
 namespace quorrin {
 namespace {
@@ -55,6 +57,15 @@ class FakeRequest final : public WinHttpRequest {
     bool receiveResponse() override {
         log_->calls.emplace_back("receiveResponse");
         return !failing(WinHttpStep::receiveResponse);
+    }
+    bool queryContentLength(std::uint64_t& length) override {
+        log_->calls.emplace_back("queryContentLength");
+        // The raw headers hold ASCII names and digits alone where it matters.
+        const std::u16string& wide = script_->rawHeaders;
+        const std::string block(wide.begin(), wide.end());
+        const std::optional<std::string> value = loopback::headerValue(block, "Content-Length");
+        return value && std::from_chars(value->data(), value->data() + value->size(), length).ec ==
+                            std::errc();
     }
     bool queryDataAvailable(std::uint32_t& count) override {
         log_->calls.emplace_back("queryDataAvailable");

@@ -1,7 +1,10 @@
 #include "tests/support/fake_wininet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+
+#include "tests/support/loopback_server_io.h"
 
 namespace quorrin {
 
@@ -15,6 +18,13 @@ namespace {
 
 using State = FakeWinInet::State;
 
+// The Content-Length value of a raw header block, as the real query reads it.
+bool announcedLength(std::string_view block, std::uint64_t& length) {
+    const std::optional<std::string> value = loopback::headerValue(block, "Content-Length");
+    return value &&
+           std::from_chars(value->data(), value->data() + value->size(), length).ec == std::errc();
+}
+
 class FakeRequest final : public InternetRequest {
   public:
     explicit FakeRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -27,6 +37,11 @@ class FakeRequest final : public InternetRequest {
         state_->log.sentHeaders = headers;
         state_->log.sentBody = body;
         return state_->script.sendSucceeds;
+    }
+
+    bool queryContentLength(std::uint64_t& length) override {
+        state_->log.calls.emplace_back("queryLength");
+        return state_->script.rawHeaders && announcedLength(*state_->script.rawHeaders, length);
     }
 
     std::uint32_t read(std::span<char> buffer) override {

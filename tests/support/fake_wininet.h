@@ -21,13 +21,15 @@ struct FakeWinInetScript {
     std::string body{};  // handed out by read(), at most `readChunk` bytes a call
     std::size_t readChunk = 1024;
     // The raw response header block (without its zero); nullopt: no
-    // response arrived and the query fails.
+    // response arrived and the queries fail. Its Content-Length line, if
+    // any, answers the length query.
     std::optional<std::string> rawHeaders{};
 };
 
 struct FakeWinInetLog {
-    // "open", "connect", "openRequest", "send", "read", "query", and
-    // "close request", "close connection", "close session", in call order.
+    // "open", "connect", "openRequest", "send", "queryLength", "read",
+    // "query", and "close request", "close connection", "close session", in
+    // call order.
     std::vector<std::string> calls;
     Text agent;
     std::uint32_t accessType = 0;
