@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bare_curl.h"
@@ -12,6 +14,8 @@
 #include "bench/utf8_page.h"
 #include "http/fetch_winhttp.h"
 #include "http/fetch_wininet.h"
+#include "platform/winhttp_curl.h"
+#include "platform/wininet_curl.h"
 #include "tests/support/loopback_server.h"
 
 // A 1 MB page from the loopback server, through fetchWinInet and through a
@@ -19,7 +23,7 @@
 // buffering, 1024-byte chunked read) shows as the ratio of the two; and a
 // 1 MB UTF-8 page that declares its charset, through fetchWinHttp (decode to
 // code page 936 included) and through the same bare transfer, apart and in
-// turn.
+// turn; and how soon either fetch returns once it is told to stop.
 namespace quorrin {
 namespace {
 
@@ -130,6 +134,71 @@ void fetchWinHttpAgainstBareCurl(benchmark::State& state) {
     state.counters["totalRatio"] = fetchSeconds / bareSeconds;
 }
 BENCHMARK(fetchWinHttpAgainstBareCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How soon a fetch returns once a stop is requested while it waits, the
+// median over the iterations (`stop_to_return_ms`; the target is 100 ms).
+// Argument 0: waiting for an answer that is not coming; 1: waiting inside a
+// body that stopped flowing.
+template <typename Fetch>
+void measureStop(benchmark::State& state, const Fetch& fetch) {
+    using namespace std::chrono_literals;
+    LoopbackServer server;
+    ScriptedReply reply = okReply("0123456789");
+    if (state.range(0) == 0) {
+        reply.delay = 60s;
+    } else {
+        reply.pauseAt = reply.bytes.size() - 6;
+        reply.pause = 60s;
+    }
+    server.reply("/late", reply);
+    const Text url(server.url("/late"));
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        std::stop_source stop;
+        std::chrono::steady_clock::time_point stoppedAt;
+        std::jthread stopper([&, expected = latencies.size() + 1] {
+            if (server.waitForRequests(expected, 10s)) {
+                std::this_thread::sleep_for(50ms);
+            }
+            stoppedAt = std::chrono::steady_clock::now();
+            stop.request_stop();
+        });
+        fetch(url, stop.get_token());
+        stopper.join();
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stoppedAt)
+                .count());
+    }
+    state.counters["stop_to_return_ms"] = bench::median(latencies);
+}
+
+void stopWinHttp(benchmark::State& state) {
+    measureStop(state, [](const Text& url, std::stop_token stop) {
+        Text status;
+        benchmark::DoNotOptimize(fetchWinHttp(url, 0, {}, nullptr, nullptr, {}, nullptr, false, {},
+                                              {}, {}, {}, {}, 0, nullptr, &status, nullptr,
+                                              WinHttpCurl(std::move(stop))));
+    });
+}
+BENCHMARK(stopWinHttp)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void stopWinInet(benchmark::State& state) {
+    measureStop(state, [](const Text& url, std::stop_token stop) {
+        benchmark::DoNotOptimize(fetchWinInet(url, 0, {}, nullptr, nullptr, nullptr, nullptr, false,
+                                              nullptr, {}, WinInetCurl(std::move(stop))));
+    });
+}
+BENCHMARK(stopWinInet)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace quorrin
