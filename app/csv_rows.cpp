@@ -1,7 +1,5 @@
 #include "app/csv_rows.h"
 
-#include <string_view>
-
 #include "text/codepage_conversion.h"
 
 namespace quorrin {
@@ -12,17 +10,16 @@ void appendLine(std::string& out, const std::vector<Text>& cells) {
         if (i > 0) {
             out += ',';
         }
-        out += csvField(cells[i]);
+        out += csvField(gbkToUtf8(cells[i]).view());
     }
     out += "\r\n";
 }
 
 }  // namespace
 
-std::string csvField(const Text& text) {
-    const std::string utf8 = gbkToUtf8(text).str();
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-        return utf8;
+std::string csvField(std::string_view utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(utf8);
     }
     std::string quoted = "\"";
     for (const char c : utf8) {

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
 
 namespace quorrin {
 
-// One CSV field (RFC 4180) from a code-page-936 text, in UTF-8: quoted when
-// it holds a comma, a quote, CR or LF, its quotes doubled.
-[[nodiscard]] std::string csvField(const Text& text);
+// One CSV field (RFC 4180) of UTF-8 text: quoted when it holds a comma, a
+// quote, CR or LF, its quotes doubled; as it is otherwise.
+[[nodiscard]] std::string csvField(std::string_view utf8);
 
 // The header line and the rows as CSV in UTF-8, lines ended by CRLF, behind
 // a byte-order mark, without which a spreadsheet reads the file in the

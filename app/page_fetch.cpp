@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "http/fetch_winhttp.h"
+#include "platform/literal.h"
 #include "platform/winhttp_curl.h"
 
 namespace quorrin {
@@ -14,6 +15,7 @@ FetchedPage fetchPage(const CommandContext& context, const Text& url) {
                                 {}, 0, nullptr, &fetched.status, nullptr, winHttp);
     fetched.answered = isSuccessStatus(fetched.status);
     fetched.responded = isHttpStatus(fetched.status);
+    fetched.bodyEnd = winHttp.bodyEnd();
     return fetched;
 }
 
@@ -41,10 +43,19 @@ bool isSuccessStatus(const Text& status) {
 }
 
 std::optional<CommandNotice> fetchProblem(const FetchedPage& fetched, int page, NoticeKind kind) {
-    if (fetched.answered) {
-        return std::nullopt;
+    if (!fetched.answered) {
+        return CommandNotice(kind, page, fetched.status);
     }
-    return CommandNotice(kind, page, fetched.status);
+    switch (fetched.bodyEnd) {
+        case BodyEnd::cutShort:
+            return CommandNotice(NoticeKind::pageIncomplete, page, literalText("连接中途断开"));
+        case BodyEnd::overLimit:
+            return CommandNotice(NoticeKind::pageIncomplete, page, literalText("页面超过大小上限"));
+        case BodyEnd::timedOut:
+            return CommandNotice(NoticeKind::pageIncomplete, page, literalText("超时"));
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace quorrin

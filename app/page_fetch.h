@@ -4,16 +4,18 @@
 
 #include "app/command_context.h"
 #include "app/command_feedback.h"
+#include "platform/body_end.h"
 
 namespace quorrin {
 
 // A page as a command fetched it, with what the command needs to tell the
 // user how the fetch went.
 struct FetchedPage {
-    Text text;               // the page as the command uses it; empty on any failure
-    Text status;             // "200 OK", a numbered failure text, or empty when no answer came
-    bool answered = false;   // a response with a 2xx status arrived
-    bool responded = false;  // a response arrived at all, whatever its status
+    Text text;                            // the page as the command uses it; empty on any failure
+    Text status;                          // "200 OK", or a failure text saying why no answer came
+    bool answered = false;                // a response with a 2xx status arrived
+    bool responded = false;               // a response arrived at all, whatever its status
+    BodyEnd bodyEnd = BodyEnd::complete;  // whether its body arrived whole
 };
 
 // Fetches a page with GET over WinHttp, every other option at its default,
@@ -30,8 +32,9 @@ struct FetchedPage {
 [[nodiscard]] bool isSuccessStatus(const Text& status);
 [[nodiscard]] bool isHttpStatus(const Text& status);
 
-// The notice a fetch for result page `page` calls for when no successful
-// response arrived, if any.
+// The notice a fetch for result page `page` calls for: no successful
+// response (`kind`), or one whose body broke off (pageIncomplete); none for
+// a whole page.
 [[nodiscard]] std::optional<CommandNotice> fetchProblem(const FetchedPage& fetched, int page,
                                                         NoticeKind kind = NoticeKind::pageFailed);
 

@@ -47,7 +47,10 @@ ShareCheck resolveOnPage(CommandContext& context, int page) {
     if (const std::optional<CommandNotice> problem =
             fetchProblem(detail, page, NoticeKind::shareFetchFailed)) {
         context.feedback.notice(*problem);
-        return ShareCheck::failed;
+        // A detail page cut short may still hold the address.
+        if (problem->kind == NoticeKind::shareFetchFailed) {
+            return ShareCheck::failed;
+        }
     }
     state.downloadAddress = site::downloadAddress(state.detailPageHtml);
     // The address comes from a third-party page: anything but http or https

@@ -6,6 +6,7 @@
 #include "app/site_grammar.h"
 #include "app/status_texts.h"
 #include "http/fetch_wininet.h"
+#include "platform/literal.h"
 #include "platform/text_ops.h"
 #include "platform/wininet_curl.h"
 #include "text/url_codec.h"
@@ -30,8 +31,14 @@ SearchFetch fetchFirstPage(const CommandContext& context, const Text& address) {
     fetched.body = fetchWinInet(address, 0, {}, &cookies, nullptr, &extraHeaders, &headers, false,
                                 nullptr, {}, winInet);
     fetched.outcome.status = statusOfHeaders(headers);
+    // WinInet says nothing of why no answer came; the user still learns
+    // that none did.
+    if (fetched.outcome.status.empty() && fetched.body.empty()) {
+        fetched.outcome.status = literalText("网站没有回答");
+    }
     fetched.outcome.responded = isHttpStatus(fetched.outcome.status);
     fetched.outcome.answered = !fetched.body.empty() && isSuccessStatus(fetched.outcome.status);
+    fetched.outcome.bodyEnd = winInet.bodyEnd();
     return fetched;
 }
 

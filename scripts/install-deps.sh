@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libcurl4-openssl-dev libicu-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-wqy-microhei qt6-translations-l10n
+  fonts-wqy-microhei qt6-translations-l10n openssl
 )
 
 missing=()

@@ -44,20 +44,6 @@ std::string jsonString(std::string_view utf8) {
     return out + "\"";
 }
 
-std::string csvField(std::string_view utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(utf8);
-    }
-    std::string out = "\"";
-    for (const char c : utf8) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string tsvField(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

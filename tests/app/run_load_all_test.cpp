@@ -138,19 +138,27 @@ TEST(RunLoadAll, TellsWhichPagesFailedOrHeldNoRows) {
     server.reply(pagePath(kJueJiEncoded, 2), ScriptedReply{responseBytes(404, {}, "gone")});
     server.reply(pagePath(kJueJiEncoded, 3), okReply("<html><body>maintenance</body></html>"));
     server.reply(pagePath(kJueJiEncoded, 4), okReply(numberedPage(4)));
+    // Page 5 breaks off ten bytes into its body.
+    const std::string page5 = numberedPage(5);
+    ScriptedReply cut = okReply(page5);
+    cut.dropAt = cut.bytes.size() - page5.size() + 10;
+    server.reply(pagePath(kJueJiEncoded, 5), cut);
     LoadAllRun loadAll;
     loadAll.window.setText(Control::编辑框1, literalText("爵迹"));
-    loadAll.state.firstPageHtml = literalText("第1/4页");
+    loadAll.state.firstPageHtml = literalText("第1/5页");
     loadAll.run(server.baseUrl());
 
-    std::vector<CommandNotice> expected{CommandNotice(NoticeKind::pageFailed, 2, "404 Not Found"),
-                                        CommandNotice(NoticeKind::pageWithoutRows, 3),
-                                        CommandNotice(NoticeKind::finished)};
+    std::vector<CommandNotice> expected{
+        CommandNotice(NoticeKind::pageFailed, 2, "404 Not Found"),
+        CommandNotice(NoticeKind::pageWithoutRows, 3),
+        CommandNotice(NoticeKind::pageIncomplete, 5, literalText("连接中途断开")),
+        CommandNotice(NoticeKind::finished)};
     expected.back().rows = 2;
-    expected.back().pages = 4;
+    expected.back().pages = 5;
     EXPECT_EQ(loadAll.feedback.notices(), expected);
-    EXPECT_EQ(loadAll.feedback.pages(),
-              (std::vector<std::string>{"page 1/4", "page 2/4", "page 3/4", "page 4/4"}));
+    EXPECT_EQ(
+        loadAll.feedback.pages(),
+        (std::vector<std::string>{"page 1/5", "page 2/5", "page 3/5", "page 4/5", "page 5/5"}));
     EXPECT_EQ(loadAll.statusTexts(), (std::vector<Text>{kLoading, kLoadDone}));
 }
 

@@ -135,7 +135,7 @@ TEST(RunSearch, TellsWhyNothingWasListed) {
     };
     CommandNotice finished(NoticeKind::finished);
     finished.pages = 1;
-    CommandNotice failed(NoticeKind::pageFailed, 1);
+    CommandNotice failed(NoticeKind::pageFailed, 1, literalText("网站没有回答"));
     const std::vector<Case> cases{
         {"site down", std::nullopt, {failed, finished}},
         {"error page",

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
-#include <QTableView>
 #include <atomic>
 #include <thread>
 

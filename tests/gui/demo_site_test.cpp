@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>

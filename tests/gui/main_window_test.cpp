@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 
 #include "tests/gui/gui_support.h"
 

@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTableView>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -181,7 +181,7 @@ TEST(UserPaths, EachFailureIsToldByItsCause) {
         bool requested;
     };
     const std::vector<Case> cases{
-        {"site down", std::nullopt, "abc", "第1页无法获取", false},
+        {"site down", std::nullopt, "abc", "第1页无法获取：网站没有回答", false},
         {"404 page", ScriptedReply{responseBytes(404, {}, "")}, "abc",
          "第1页无法获取：404 Not Found", true},
         {"page without rows", okReply("<html>维护中</html>"), "abc",
