@@ -50,6 +50,9 @@ StatusPanel::StatusPanel(QWidget* parent)
     progress_->setRange(0, 1);
     progress_->setValue(0);
     rowsLabel_->setObjectName(QStringLiteral("状态行数"));
+    // Room for a six-figure count, so the bar does not shift as rows come.
+    rowsLabel_->setMinimumWidth(rowsLabel_->fontMetrics().horizontalAdvance(fromUtf8("000000行")));
+    rowsLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     waiting_->setObjectName(QStringLiteral("状态等待"));
     stop_->setObjectName(QStringLiteral("停止"));
     stop_->setToolTip(fromUtf8("停止正在运行的命令，并取消等待中的点击（Esc）"));
