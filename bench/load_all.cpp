@@ -214,17 +214,27 @@ struct WindowClient {
         windows->mainWindow().show();
         windows->dispatcher().registerCommand(Control::按钮4, [this](CommandContext& context) {
             runLoadAll(context);
-            // Queued behind the command's writes, so the window has listed
-            // every row when the loop ends.
-            runtime.post([this] { loop.quit(); });
+            // Load-all ends on its status text, which the window takes at
+            // once with every row before it; this quit comes after that.
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
+    }
+    // Handles window events until the list holds `rows` rows, or for 10 s
+    // at most should it never; answers the rows listed.
+    std::size_t awaitRows(int rows) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (runtime.listModel()->rowCount() < rows &&
+               std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        return static_cast<std::size_t>(runtime.listModel()->rowCount());
     }
     // Clicks "加载全部" and handles window events until the rows are listed.
     std::size_t loadAll(const Text& firstPageHtml) {
         state.firstPageHtml = firstPageHtml;
         windows->dispatcher().click(Control::按钮4);
         loop.exec();
-        return static_cast<std::size_t>(runtime.listModel()->rowCount());
+        return awaitRows(kListedRows);
     }
 };
 
@@ -310,12 +320,13 @@ void manyRowsThroughWindow(benchmark::State& state) {
                 }
             }
             runtime.setControlText(Control::透明标签1, literalText("加载完成"));
-            runtime.post([&] { client.loop.quit(); });
+            QMetaObject::invokeMethod(&client.loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
         client.loop.exec();
+        const std::size_t listed = client.awaitRows(kManyRows);
         lateness.stop();
         runtime.waitForWorkers();
-        if (runtime.listModel()->rowCount() != kManyRows) {
+        if (listed != kManyRows) {
             state.SkipWithError("the list does not hold the rows written");
             return;
         }

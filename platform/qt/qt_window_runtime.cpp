@@ -86,7 +86,11 @@ void widenForCaption(QMessageBox& box) {
 
 QtWindowRuntime::QtWindowRuntime()
     : context_(std::make_unique<QObject>()),
-      previousHandler_(setPendingEventsHandler(&processWindowEvents)) {}
+      previousHandler_(setPendingEventsHandler(&processWindowEvents)) {
+    pacer_.setSingleShot(true);
+    QObject::connect(&pacer_, &QTimer::timeout, context_.get(),
+                     [this] { applyQueued(kApplyBudget); });
+}
 
 QtWindowRuntime::~QtWindowRuntime() {
     beginClosing();
@@ -215,7 +219,17 @@ void QtWindowRuntime::queue(std::unique_lock<std::mutex>& lock, Write write) {
         applyQueued();
         return;
     }
-    postApply();
+    const Write& last = queued_.back();
+    const bool statusChange = std::holds_alternative<SetText>(last) ||
+                              std::holds_alternative<SetVisible>(last) ||
+                              std::holds_alternative<ClearRows>(last);
+    if (statusChange) {
+        postApply();
+    } else if (!applyPosted_ && !pacedPosted_) {
+        pacedPosted_ = true;
+        QMetaObject::invokeMethod(
+            context_.get(), [this] { applyPaced(); }, Qt::QueuedConnection);
+    }
 }
 
 void QtWindowRuntime::postApply() {
@@ -223,6 +237,15 @@ void QtWindowRuntime::postApply() {
         applyPosted_ = true;
         QMetaObject::invokeMethod(
             context_.get(), [this] { applyQueued(kApplyBudget); }, Qt::QueuedConnection);
+    }
+}
+
+void QtWindowRuntime::applyPaced() {
+    const auto since = std::chrono::steady_clock::now() - lastApply_;
+    if (since >= kFrame) {
+        applyQueued(kApplyBudget);
+    } else if (!pacer_.isActive()) {
+        pacer_.start(std::chrono::ceil<std::chrono::milliseconds>(kFrame - since));
     }
 }
 
@@ -243,7 +266,10 @@ void QtWindowRuntime::applyQueued(std::chrono::steady_clock::duration budget) {
         const std::scoped_lock lock(mutex_);
         batch.swap(queued_);
         applyPosted_ = false;
+        pacedPosted_ = false;
     }
+    pacer_.stop();
+    lastApply_ = Clock::now();
     if (closing_.load()) {
         return;
     }

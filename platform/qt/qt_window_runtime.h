@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -53,6 +54,11 @@ class QtWindowRuntime final : public WindowRuntime {
 
     static constexpr std::chrono::milliseconds kApplyBudget{4};
     static constexpr std::size_t kRowChunk = 512;
+    // Rows and status-bar updates from a worker reach the window at most
+    // once a frame, since each time the window takes some it repaints;
+    // a status text, a visibility change or a cleared list goes at once,
+    // with everything queued before it.
+    static constexpr std::chrono::milliseconds kFrame{16};
 
     QtWindowRuntime();
     // Begins closing and waits for every worker.
@@ -150,8 +156,11 @@ class QtWindowRuntime final : public WindowRuntime {
     void apply(const Write& write, std::vector<SharedRow>& appended);
     // Window thread: hands gathered rows to the list and empties `rows`.
     void appendToList(std::vector<SharedRow>& rows);
-    // Makes sure the window thread will apply the queue (mutex_ held).
+    // Makes sure the window thread will apply the queue soon (mutex_ held).
     void postApply();
+    // Window thread: applies the queue once a frame has passed since the
+    // last time.
+    void applyPaced();
     // Runs `action` on the window thread after every queued write and waits
     // for it; skips it once closing has begun.
     void onWindowThreadAfterWrites(const std::function<void()>& action);
@@ -170,7 +179,10 @@ class QtWindowRuntime final : public WindowRuntime {
     mutable std::mutex mutex_;
     Mirror mirror_;
     std::vector<Write> queued_;
-    bool applyPosted_ = false;
+    bool applyPosted_ = false;  // an apply is on its way to the window thread
+    bool pacedPosted_ = false;  // a paced apply is on its way or waiting in pacer_
+    QTimer pacer_;              // window thread
+    std::chrono::steady_clock::time_point lastApply_;  // window thread
 
     std::map<ModalWindowId, ModalWindowFactory> factories_;
     std::vector<QPointer<QDialog>> openModals_;

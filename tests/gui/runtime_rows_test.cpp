@@ -79,6 +79,7 @@ TEST(QtWindowRuntimeRows, DeletingAllRowsDropsRowsNotYetListed) {
         done = true;
     });
     ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+    runtime.applyQueued();
 
     EXPECT_EQ(keptIndex, 0);
     EXPECT_EQ(listedRows(*list),
