@@ -9,15 +9,21 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/run_load_all.h"
+#include "app/run_resolve_download.h"
+#include "app/run_search.h"
 #include "app/windows/client_commands.h"
 #include "app/windows/link_window.h"
 #include "demo/catalog.h"
 #include "demo/server.h"
+#include "platform/literal.h"
 #include "tests/gui/browser_capture.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/fake_window_runtime.h"
 
 // A user's whole road through the real windows and commands, against the
 // demo site on a loopback port.
@@ -53,11 +59,44 @@ int rowWithTitle(const QTableView& list, const std::string& title) {
     return -1;
 }
 
+// The request lines of a search, a load-all and a resolve of each title in
+// turn, on the recording fake window against a demo site of its own.
+std::vector<std::string> requestsWithoutWindow(const std::vector<std::string>& titles) {
+    std::mutex logged;
+    std::vector<std::string> lines;
+    demo::Server site;
+    EXPECT_TRUE(site.start(0, [&](const std::string& line) {
+        const std::scoped_lock lock(logged);
+        lines.push_back(line);
+    }));
+    testing::FakeWindowRuntime window;
+    window.setText(Control::编辑框1, literalText(kKeyword));
+    ProgramState state;
+    CommandContext context{window, state, Text(site.baseUrl()), {}};
+    runSearch(context);
+    runLoadAll(context);
+    for (const std::string& title : titles) {
+        const std::vector<std::vector<Text>> rows = window.rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i][0] == literalText(title)) {
+                window.selectRow(static_cast<int>(i));
+            }
+        }
+        runResolveDownload(context);
+    }
+    site.stop();
+    const std::scoped_lock lock(logged);
+    return lines;
+}
+
 class ClientOnDemoSite : public ::testing::Test {
   protected:
     // The client needs the server's port, known once it listens.
     void SetUp() override {
-        ASSERT_TRUE(server.start(0));
+        ASSERT_TRUE(server.start(0, [this](const std::string& line) {
+            const std::scoped_lock lock(logged);
+            requestLines.push_back(line);
+        }));
         owned = std::make_unique<Client>(clientCommands(), Text(server.baseUrl()));
     }
 
@@ -70,6 +109,13 @@ class ClientOnDemoSite : public ::testing::Test {
     }
     QString status() { return child<QLabel>(client().window(), "透明标签1")->text(); }
 
+    std::vector<std::string> requests() {
+        const std::scoped_lock lock(logged);
+        return requestLines;
+    }
+
+    std::mutex logged;
+    std::vector<std::string> requestLines;
     demo::Server server;
     std::unique_ptr<Client> owned;
     Client& client() { return *owned; }
@@ -127,6 +173,11 @@ TEST_F(ClientOnDemoSite, SearchLoadAllAndResolveTheSelectedRow) {
     ASSERT_TRUE(clickAndWait("按钮3"));
     EXPECT_EQ(messages, QStringList{QString::fromUtf8("信息：该分享已失效")});
     EXPECT_EQ(status(), QString::fromUtf8("获取完成"));
+
+    // The window sent exactly the requests of the same four commands run
+    // without one.
+    ASSERT_GT(requests().size(), 10U);
+    EXPECT_EQ(requests(), requestsWithoutWindow({live.title, expired.title}));
 }
 
 // A second click while a command runs waits its turn: each search or
