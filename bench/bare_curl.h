@@ -1,9 +1,11 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/curl_holder.h"
 
@@ -30,6 +32,19 @@ inline std::optional<std::string> bareCurlGet(const std::string& url) {
         return std::nullopt;
     }
     return body;
+}
+
+// The addresses one after the other, one easy handle each, as each fetch of
+// the client has its own; false as soon as one gives no body.
+inline bool fetchAllBare(const std::vector<std::string>& addresses) {
+    for (const std::string& address : addresses) {
+        const std::optional<std::string> body = bareCurlGet(address);
+        if (!body || body->empty()) {
+            return false;
+        }
+        benchmark::DoNotOptimize(body->data());
+    }
+    return true;
 }
 
 }  // namespace quorrin::bench

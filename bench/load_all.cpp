@@ -117,18 +117,6 @@ struct FiftyPageSite {
     }
 };
 
-// One easy handle per address, as each fetch of the client has its own.
-bool fetchAllBare(const std::vector<std::string>& addresses) {
-    for (const std::string& address : addresses) {
-        const std::optional<std::string> body = bench::bareCurlGet(address);
-        if (!body || body->empty()) {
-            return false;
-        }
-        benchmark::DoNotOptimize(body->data());
-    }
-    return true;
-}
-
 // Answers the number of rows load-all listed.
 std::size_t loadAllWithFakeWindow(const FiftyPageSite& site) {
     testing::FakeWindowRuntime window;
@@ -165,7 +153,7 @@ void pairWithBareCurl(benchmark::State& state, const FiftyPageSite& site,
                     return;
                 }
             } else {
-                const bool fetched = fetchAllBare(site.addresses);
+                const bool fetched = bench::fetchAllBare(site.addresses);
                 bareLap = bare.add(watch);
                 if (!fetched) {
                     state.SkipWithError("a bare transfer failed");

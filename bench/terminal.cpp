@@ -126,17 +126,6 @@ std::vector<std::string> pageAddresses(const std::string& base) {
     return addresses;
 }
 
-bool fetchAllBare(const std::vector<std::string>& addresses) {
-    for (const std::string& address : addresses) {
-        const std::optional<std::string> body = bench::bareCurlGet(address);
-        if (!body || body->empty()) {
-            return false;
-        }
-        benchmark::DoNotOptimize(body->data());
-    }
-    return true;
-}
-
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -177,7 +166,7 @@ void allPagesAgainstBareCurl(benchmark::State& state) {
             } else if (side == bareProcess) {
                 worked = ProgramRun(bareArgs, "/dev/null", self).wait() == 0;
             } else {
-                worked = fetchAllBare(addresses);
+                worked = bench::fetchAllBare(addresses);
             }
             seconds[side] = secondsSince(start);
             if (!worked) {
@@ -254,7 +243,7 @@ BENCHMARK(startupToFirstRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (argc > 1 && argv[1] == quorrin::kBareLoop) {
-        return quorrin::fetchAllBare({argv + 2, argv + argc}) ? 0 : 1;
+        return quorrin::bench::fetchAllBare({argv + 2, argv + argc}) ? 0 : 1;
     }
     return quorrin::bench::runBenchmarks(argc, argv);
 }
