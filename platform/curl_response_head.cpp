@@ -1,6 +1,7 @@
 #include "platform/curl_response_head.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <system_error>
 
 #include "platform/ascii_case.h"
 
@@ -14,6 +15,14 @@ std::string_view withoutLineEnd(std::string_view line) {
     return line;
 }
 
+// The status code at the start of `rest`; 0 when none. Read within the view:
+// the line's bytes need not be followed by anything that ends a number.
+int statusCode(std::string_view rest) {
+    int code = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), code);
+    return error == std::errc() && end != rest.data() ? code : 0;
+}
+
 }  // namespace
 
 CurlResponseHead::Line CurlResponseHead::take(std::string_view line) {
@@ -22,7 +31,7 @@ CurlResponseHead::Line CurlResponseHead::take(std::string_view line) {
         block_.clear();
         inHeaders_ = true;
         const std::size_t space = line.find(' ');
-        status_ = space == std::string_view::npos ? 0 : std::atoi(line.data() + space + 1);
+        status_ = space == std::string_view::npos ? 0 : statusCode(line.substr(space + 1));
         hasLocation_ = false;
     }
     if (!inHeaders_) {

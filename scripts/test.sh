@@ -18,14 +18,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j2
 
 # Fuzzing smoke: each target a short run from its seeds (scripts/fuzz.sh).
-# response_head stays out while the fault its reproducer shows stands
-# (fuzz/crashes/response_head-status-line-without-code); put it back once
-# that is fixed.
 for source in fuzz/*.cpp; do
-  target=$(basename "$source" .cpp)
-  if [ "$target" != response_head ]; then
-    scripts/fuzz.sh "$target" 20
-  fi
+  scripts/fuzz.sh "$(basename "$source" .cpp)" 20
 done
 
 # ThreadSanitizer: the commands and the dispatcher, the platform's workers

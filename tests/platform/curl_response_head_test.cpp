@@ -69,5 +69,15 @@ TEST(CurlResponseHead, KeepsOnlyTheBlockOfTheResponseTheTransferEndsWith) {
     }
 }
 
+// The code is read within the line handed over, never from the bytes that
+// happen to follow it in memory.
+TEST(CurlResponseHead, ReadsTheStatusCodeOnlyWithinTheLine) {
+    const std::string_view memory = "HTTP/1.1 100 Continue\r\n";
+    CurlResponseHead head;
+    EXPECT_EQ(head.take(memory.substr(0, 9)), Line::Status);
+    // Without a code the response is final, not an interim 100.
+    EXPECT_EQ(head.take("\r\n"), Line::FinalEnd);
+}
+
 }  // namespace
 }  // namespace quorrin
