@@ -189,5 +189,53 @@ TEST(CommandDispatcher, DestructorWaitsForItsWorkers) {
     EXPECT_THAT(journal.entries(), ElementsAre("search start", "search stopped"));
 }
 
+// The stop button: the running command ends, the clicks waiting behind it
+// are dropped, and a click after it runs as usual. The line observer sees
+// each step in order.
+TEST(CommandDispatcher, StopRunningEndsTheCommandDropsTheWaitingAndKeepsGoing) {
+    FakeWindowRuntime window(FakeWindowRuntime::Workers::ownThreads);
+    ProgramState state;
+    Journal journal;
+    std::promise<void> never;
+    const std::shared_future<void> closed = never.get_future().share();
+    std::promise<void> open;
+    open.set_value();
+    CommandDispatcher dispatcher(window, state, Text());
+    std::mutex lines;
+    std::vector<CommandDispatcher::Line> seen;
+    dispatcher.setLineObserver([&](CommandDispatcher::Line line) {
+        const std::scoped_lock lock(lines);
+        seen.push_back(line);
+    });
+    dispatcher.registerCommand(Control::按钮4, GatedCommand{"loadAll", journal, closed});
+    dispatcher.registerCommand(Control::按钮1,
+                               GatedCommand{"search", journal, open.get_future().share()});
+
+    ASSERT_TRUE(dispatcher.click(Control::按钮4));
+    ASSERT_TRUE(waitFor([&] { return !journal.entries().empty(); }));
+    ASSERT_TRUE(dispatcher.click(Control::按钮1));
+    dispatcher.stopRunning();
+    ASSERT_TRUE(waitFor([&] { return journal.entries().size() == 2; }));
+    // Let the dropped worker leave before the next click.
+    window.waitForWorkers();
+    EXPECT_FALSE(dispatcher.stopToken().stop_requested());
+
+    ASSERT_TRUE(dispatcher.click(Control::按钮1));
+    window.waitForWorkers();
+
+    EXPECT_THAT(journal.entries(),
+                ElementsAre("loadAll start", "loadAll stopped", "search start", "search end"));
+    const std::scoped_lock lock(lines);
+    using Line = CommandDispatcher::Line;
+    // Whether the stopped command or the dropped click leaves first is up
+    // to the threads; the line before the stop and after it is not.
+    ASSERT_EQ(seen.size(), 8U);
+    EXPECT_THAT(std::vector<Line>(seen.begin(), seen.begin() + 3),
+                ElementsAre(Line{false, 1}, Line{true, 0}, Line{true, 1}));
+    EXPECT_EQ(seen[4], (Line{false, 0}));
+    EXPECT_THAT(std::vector<Line>(seen.end() - 3, seen.end()),
+                ElementsAre(Line{false, 1}, Line{true, 0}, Line{false, 0}));
+}
+
 }  // namespace
 }  // namespace quorrin
