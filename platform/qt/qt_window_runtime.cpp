@@ -119,8 +119,7 @@ void QtWindowRuntime::bindList(QTableView* view, const QStringList& headers) {
     applyQueued();
     view_ = view;
     model_ = new ResultListModel(headers, view);
-    sorted_ = new ResultSortModel(*model_, view);
-    view->setModel(sorted_);
+    view->setModel(model_);
     // No column is sorted until the user clicks a header: rows show in the
     // order they came.
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -135,10 +134,10 @@ void QtWindowRuntime::bindList(QTableView* view, const QStringList& headers) {
 }
 
 int QtWindowRuntime::sourceRow(const QModelIndex& viewIndex) const {
-    if (!viewIndex.isValid() || !sorted_) {
+    if (!viewIndex.isValid() || !model_) {
         return -1;
     }
-    return sorted_->mapToSource(viewIndex).row();
+    return model_->arrivalRow(viewIndex.row());
 }
 
 void QtWindowRuntime::selectionChanged() {

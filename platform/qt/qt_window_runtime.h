@@ -173,7 +173,6 @@ class QtWindowRuntime final : public WindowRuntime {
     std::map<Control, QPointer<QWidget>> controls_;
     QPointer<QTableView> view_;
     QPointer<ResultListModel> model_;
-    QPointer<ResultSortModel> sorted_;
     std::uint64_t clearsApplied_ = 0;  // window thread
 
     mutable std::mutex mutex_;

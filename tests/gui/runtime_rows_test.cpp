@@ -117,5 +117,37 @@ TEST(QtWindowRuntimeRows, RowsAddedOnTheWindowThreadAreListedAtOnce) {
               (std::vector<QStringList>{{QString(), QStringLiteral("sharer"), QString()}}));
 }
 
+// A sorted list takes new rows into their places, keeps the selection on
+// the row the user chose, and the commands still count rows in the order
+// they came.
+TEST(QtWindowRuntimeRows, ASortedListMergesNewRowsAndKeepsTheSelectedRow) {
+    Client client({});
+    QtWindowRuntime& runtime = client.runtime;
+    auto* list = child<QTableView>(client.window(), "超级列表框1");
+    for (const char* title : {"b", "d"}) {
+        addRow(runtime, {QString::fromUtf8(title)});
+    }
+    list->sortByColumn(0, Qt::DescendingOrder);
+    selectListRow(*list, 1);  // "b"
+    std::atomic<bool> done{false};
+    runtime.startWorker([&] {
+        for (const char* title : {"a", "c", "e"}) {
+            runtime.setCellText(runtime.insertRow(), 0, Text(title));
+        }
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+    runtime.applyQueued();
+
+    QStringList shown;
+    for (int row = 0; row < listedCount(*list); ++row) {
+        shown.append(listedTitle(*list, row));
+    }
+    EXPECT_EQ(shown, (QStringList{"e", "d", "c", "b", "a"}));
+    EXPECT_EQ(listedTitle(*list, list->currentIndex().row()), QStringLiteral("b"));
+    EXPECT_EQ(runtime.selectedRow(), 0);
+    EXPECT_EQ(runtime.cellText(runtime.selectedRow(), 0), Text("b"));
+}
+
 }  // namespace
 }  // namespace quorrin::gui
