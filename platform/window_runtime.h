@@ -7,8 +7,14 @@
 
 // What the client relies on from its window toolkit. The commands are written
 // against this class only, so they run in tests without any window; one
-// implementation sits on Qt (platform/qt), one records calls (tests/support).
-// Every text crosses it in code page 936.
+// implementation sits on Qt (platform/qt), one on a terminal (app/terminal),
+// one records calls (tests/support). Every text crosses it in code page 936.
+//
+// A worker's writes (texts, visibility, rows, cells, clearing) need not wait
+// for the window: they show in the order they were made. Its reads (a
+// control's text, the selected row, a cell) always see its own earlier
+// writes, the index insertRow answered included. Modal windows, message
+// boxes and the clipboard return only once done.
 namespace quorrin {
 
 // The main window's controls that carry a text or can be shown and hidden.
