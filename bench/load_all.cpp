@@ -262,12 +262,15 @@ class Lateness {
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
     }
+    // Starts a new round; longestMs() keeps the longest of all rounds.
     void start() {
         last_ = std::chrono::steady_clock::now();
+        roundMs_ = 0;
         timer_.start();
     }
     void stop() { timer_.stop(); }
     [[nodiscard]] double longestMs() const { return longestMs_; }
+    [[nodiscard]] double roundMs() const { return roundMs_; }
 
   private:
     void tick() {
@@ -275,12 +278,14 @@ class Lateness {
         const double late =
             std::chrono::duration<double, std::milli>(now - last_).count() - timer_.interval();
         longestMs_ = std::max(longestMs_, late);
+        roundMs_ = std::max(roundMs_, late);
         last_ = now;
     }
 
     QTimer timer_;
     std::chrono::steady_clock::time_point last_;
     double longestMs_ = 0;
+    double roundMs_ = 0;
 };
 
 double residentMegabytes() {
@@ -297,6 +302,7 @@ void manyRowsThroughWindow(benchmark::State& state) {
     QtWindowRuntime& runtime = client.runtime;
     const double emptyMb = residentMegabytes();
     Lateness lateness;
+    std::vector<double> roundStalls;
     for (auto _ : state) {
         lateness.start();
         runtime.startWorker([&] {
@@ -313,6 +319,7 @@ void manyRowsThroughWindow(benchmark::State& state) {
         client.loop.exec();
         const std::size_t listed = client.awaitRows(kManyRows);
         lateness.stop();
+        roundStalls.push_back(lateness.roundMs());
         runtime.waitForWorkers();
         if (listed != kManyRows) {
             state.SkipWithError("the list does not hold the rows written");
@@ -321,6 +328,9 @@ void manyRowsThroughWindow(benchmark::State& state) {
     }
     const double listedMb = residentMegabytes();
     state.counters["longest_stall_ms"] = lateness.longestMs();
+    // The longest stall of a typical round: one moment the machine gave the
+    // window thread no core at all sets the figure above.
+    state.counters["median_round_stall_ms"] = bench::median(roundStalls);
     state.counters["rss_mb"] = listedMb;
     state.counters["rows_mb"] = listedMb - emptyMb;
     state.counters["bytes_per_row"] = (listedMb - emptyMb) * (1 << 20) / kManyRows;
