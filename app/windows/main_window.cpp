@@ -87,16 +87,15 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
             [this] { dispatcher_.stopRunning(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { dispatcher_.stopRunning(); });
+    // Through the runtime's queue, so the bar sees a command's start and end
+    // in order with what the command itself tells it.
     dispatcher_.setLineObserver(
-        [panel = QPointer<StatusPanel>(status_)](CommandDispatcher::Line line) {
-            QMetaObject::invokeMethod(
-                panel.data(),
-                [panel, line] {
-                    if (panel) {
-                        panel->lineChanged(line);
-                    }
-                },
-                Qt::QueuedConnection);
+        [this, panel = QPointer<StatusPanel>(status_)](CommandDispatcher::Line line) {
+            runtime_.post([panel, line] {
+                if (panel) {
+                    panel->lineChanged(line);
+                }
+            });
         });
     runtime_.setBrowserFailedHook([this](const QString& address) {
         status_->showMessage(QStringLiteral("无法启动浏览器打开：") + address);
