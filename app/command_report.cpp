@@ -2,15 +2,22 @@
 
 namespace quorrin {
 
+std::optional<NoticeKind> reportFetch(CommandContext& context, const FetchedPage& fetched, int page,
+                                      NoticeKind kind) {
+    if (context.stop.stop_requested()) {
+        return std::nullopt;
+    }
+    const std::optional<CommandNotice> problem = fetchProblem(fetched, page, kind);
+    if (!problem) {
+        return std::nullopt;
+    }
+    context.feedback.notice(*problem);
+    return problem->kind;
+}
+
 void reportPage(CommandContext& context, const FetchedPage& fetched, const TextArray& titles,
                 int page) {
-    // A fetch the user cancelled is no failure of the site.
-    if (context.stop.stop_requested()) {
-        return;
-    }
-    if (const std::optional<CommandNotice> problem = fetchProblem(fetched, page)) {
-        context.feedback.notice(*problem);
-    } else if (titles.empty()) {
+    if (!reportFetch(context, fetched, page) && titles.empty() && !context.stop.stop_requested()) {
         context.feedback.notice(CommandNotice(NoticeKind::pageWithoutRows, page));
     }
 }

@@ -4,9 +4,17 @@
 #include "app/page_fetch.h"
 #include "platform/text.h"
 
-// The notices the listing commands share: how each result page went and how
-// the command ended.
+#include <optional>
+
+// The notices the commands share: how each fetch went and how the command
+// ended.
 namespace quorrin {
+
+// Tells the user what the fetch for result page `page` calls for (see
+// fetchProblem) and answers the kind told; nothing once the user has asked
+// the command to stop, as a fetch they cancelled is no failure of the site.
+std::optional<NoticeKind> reportFetch(CommandContext& context, const FetchedPage& fetched, int page,
+                                      NoticeKind kind = NoticeKind::pageFailed);
 
 // Tells the user when result page `page` failed to arrive, or arrived
 // without a single result row (which points at a change in the site's

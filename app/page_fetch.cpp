@@ -14,9 +14,12 @@ FetchedPage fetchPage(const CommandContext& context, const Text& url) {
     fetched.text = fetchWinHttp(url, 0, {}, nullptr, nullptr, {}, nullptr, false, {}, {}, {}, {},
                                 {}, 0, nullptr, &fetched.status, nullptr, winHttp);
     fetched.answered = isSuccessStatus(fetched.status);
-    fetched.responded = isHttpStatus(fetched.status);
     fetched.bodyEnd = winHttp.bodyEnd();
     return fetched;
+}
+
+bool FetchedPage::responded() const {
+    return isHttpStatus(status);
 }
 
 Text statusOfHeaders(const Text& headers) {

@@ -14,8 +14,10 @@ struct FetchedPage {
     Text text;                            // the page as the command uses it; empty on any failure
     Text status;                          // "200 OK", or a failure text saying why no answer came
     bool answered = false;                // a response with a 2xx status arrived
-    bool responded = false;               // a response arrived at all, whatever its status
     BodyEnd bodyEnd = BodyEnd::complete;  // whether its body arrived whole
+
+    // A response arrived at all, whatever its status.
+    [[nodiscard]] bool responded() const;
 };
 
 // Fetches a page with GET over WinHttp, every other option at its default,

@@ -26,7 +26,6 @@ void runLoadAll(CommandContext& context) {
     }
 
     int rows = 0;
-    int pagesWalked = 0;
     int pagesWithRows = 0;
     for (int page = 1; page <= pages && !context.stop.stop_requested(); ++page) {
         context.feedback.pageStarted(page, pages);
@@ -35,12 +34,11 @@ void runLoadAll(CommandContext& context) {
         site::extractColumns(state.loadPageHtml, state.titles, state.sharers, state.shareTimes);
         reportPage(context, fetched, state.titles, page);
         rows += addMatchingRows(context, state.titles, state.sharers, state.shareTimes);
-        ++pagesWalked;
         pagesWithRows += state.titles.empty() ? 0 : 1;
     }
     window.setControlText(Control::透明标签1, status::loadDone());
     if (pages > 0) {
-        reportEnd(context, rows, pagesWalked, pagesWithRows);
+        reportEnd(context, rows, pages, pagesWithRows);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/command_report.h"
 #include "app/page_fetch.h"
 #include "app/result_rows.h"
 #include "app/site_grammar.h"
@@ -44,13 +45,11 @@ ShareCheck resolveOnPage(CommandContext& context, int page) {
     FetchedPage detail =
         fetchPage(context, site::fileDetailAddress(context.siteBase, state.fileId));
     state.detailPageHtml = std::move(detail.text);
-    if (const std::optional<CommandNotice> problem =
-            fetchProblem(detail, page, NoticeKind::shareFetchFailed)) {
-        context.feedback.notice(*problem);
-        // A detail page cut short may still hold the address.
-        if (problem->kind == NoticeKind::shareFetchFailed) {
-            return ShareCheck::failed;
-        }
+    // A detail page cut short may still hold the address.
+    if (reportFetch(context, detail, page, NoticeKind::shareFetchFailed) ==
+            NoticeKind::shareFetchFailed ||
+        context.stop.stop_requested()) {
+        return ShareCheck::failed;
     }
     state.downloadAddress = site::downloadAddress(state.detailPageHtml);
     // The address comes from a third-party page: anything but http or https
@@ -65,8 +64,10 @@ ShareCheck resolveOnPage(CommandContext& context, int page) {
     // The share's page is someone else's: whatever status it answers with,
     // whether it still names the file decides. Only no answer at all is a
     // failure on the way.
-    if (!link.responded) {
-        context.feedback.notice(CommandNotice(NoticeKind::shareFetchFailed, page, link.status));
+    if (!link.responded()) {
+        if (!context.stop.stop_requested()) {
+            context.feedback.notice(CommandNotice(NoticeKind::shareFetchFailed, page, link.status));
+        }
         return ShareCheck::failed;
     }
     state.linkText = state.downloadAddress;
@@ -100,10 +101,7 @@ void runResolveDownload(CommandContext& context) {
         feedback.pageStarted(page, pages);
         FetchedPage fetched = fetchPage(context, resultPageAddressForKeyword(context, page));
         state.resolvePageHtml = std::move(fetched.text);
-        if (const std::optional<CommandNotice> problem = fetchProblem(fetched, page);
-            problem && !context.stop.stop_requested()) {
-            feedback.notice(*problem);
-        }
+        reportFetch(context, fetched, page);
         state.selectedTitle = selectedTitle(window);
         if (state.selectedTitle.empty()) {
             feedback.notice(CommandNotice(NoticeKind::noSelection));

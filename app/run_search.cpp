@@ -36,7 +36,6 @@ SearchFetch fetchFirstPage(const CommandContext& context, const Text& address) {
     if (fetched.outcome.status.empty() && fetched.body.empty()) {
         fetched.outcome.status = literalText("网站没有回答");
     }
-    fetched.outcome.responded = isHttpStatus(fetched.outcome.status);
     fetched.outcome.answered = !fetched.body.empty() && isSuccessStatus(fetched.outcome.status);
     fetched.outcome.bodyEnd = winInet.bodyEnd();
     return fetched;

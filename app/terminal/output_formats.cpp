@@ -1,6 +1,8 @@
 #include "app/terminal/output_formats.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/terminal/display_width.h"
@@ -57,35 +59,43 @@ std::string tableCell(const OutputColumn& column, const std::string& cell) {
     return visibleText(cell);
 }
 
+// A cell of the aligned table and the terminal columns it takes.
+struct AlignedCell {
+    std::string text;
+    int width = 0;
+};
+
 // Columns two spaces apart, each as wide as its widest cell; the last
 // column is not padded.
 void writeAligned(std::ostream& out, const OutputTable& table) {
     if (table.rows.empty()) {
         return;
     }
-    std::vector<std::vector<std::string>> lines(1);
-    for (const OutputColumn& column : table.columns) {
-        lines.front().push_back(column.heading);
+    // Each cell's width is taken once: it sets its column's width and then
+    // its own padding.
+    std::vector<int> widths(table.columns.size(), 0);
+    const auto cellOf = [&widths](std::size_t column, std::string text) {
+        const int width = displayWidth(text);
+        widths[column] = std::max(widths[column], width);
+        return AlignedCell{std::move(text), width};
+    };
+    std::vector<std::vector<AlignedCell>> lines(1);
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        lines.front().push_back(cellOf(i, table.columns[i].heading));
     }
     for (const std::vector<std::string>& row : table.rows) {
-        std::vector<std::string> cells;
+        std::vector<AlignedCell> cells;
         for (std::size_t i = 0; i < table.columns.size(); ++i) {
-            cells.push_back(tableCell(table.columns[i], row[i]));
+            cells.push_back(cellOf(i, tableCell(table.columns[i], row[i])));
         }
         lines.push_back(std::move(cells));
     }
-    std::vector<int> widths(table.columns.size(), 0);
-    for (const std::vector<std::string>& line : lines) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            widths[i] = std::max(widths[i], displayWidth(line[i]));
-        }
-    }
-    for (const std::vector<std::string>& line : lines) {
+    for (const std::vector<AlignedCell>& line : lines) {
         std::string text;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            text += line[i];
+            text += line[i].text;
             if (i + 1 < line.size()) {
-                text.append(static_cast<std::size_t>(widths[i] - displayWidth(line[i]) + 2), ' ');
+                text.append(static_cast<std::size_t>(widths[i] - line[i].width + 2), ' ');
             }
         }
         out << text << '\n';
