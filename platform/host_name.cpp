@@ -5,8 +5,6 @@
 namespace quorrin {
 namespace {
 
-constexpr int kMaxPort = 65535;
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }

@@ -9,6 +9,8 @@
 // that a host always names the server it seems to name.
 namespace quorrin {
 
+inline constexpr int kMaxPort = 65535;
+
 // A registered name (letters, digits, "-", "." and "_", and non-ASCII bytes
 // for an international name) or an IP literal: digits and dots, or an IPv6
 // address of hex digits, ":" and "." with or without its brackets.

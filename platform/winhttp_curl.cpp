@@ -16,8 +16,6 @@ namespace {
 
 using winhttp_curl::Settings;
 
-constexpr int kMaxPort = 65535;
-
 // A request line holds no space, control byte or raw non-ASCII byte.
 std::string escapedObjectName(const std::u16string& objectName) {
     static constexpr std::string_view kHex = "0123456789ABCDEF";
@@ -169,7 +167,7 @@ class CurlConnection final : public WinHttpConnection {
                                                 std::uint32_t flags) const override {
         Settings settings = settings_;
         settings.verb = verb.empty() ? "GET" : fromUtf16(kCodePageUtf8, verb);
-        if (!std::all_of(settings.verb.begin(), settings.verb.end(), isTokenByte)) {
+        if (!isToken(settings.verb)) {
             return nullptr;
         }
         settings.objectName = escapedObjectName(objectName);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/host_name.h"
+
 namespace quorrin {
 namespace {
 
 constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
-constexpr int kMaxPort = 65535;
 
 bool equalsIgnoringCase(std::u16string_view text, std::u16string_view lower) {
     return text.size() == lower.size() &&

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/curl_global.h"
+#include "platform/host_name.h"
 #include "platform/http_token.h"
 #include "platform/wininet_curl_transfer.h"
 
@@ -11,8 +12,6 @@ namespace quorrin {
 namespace {
 
 using wininet_curl::RequestSettings;
-
-constexpr int kMaxPort = 65535;
 
 class CurlRequest final : public InternetRequest {
   public:
