@@ -1,7 +1,6 @@
 #include "tests/support/fake_winhttp.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "platform/com_apartment.h"
@@ -63,9 +62,12 @@ class FakeRequest final : public WinHttpRequest {
         // The raw headers hold ASCII names and digits alone where it matters.
         const std::u16string& wide = script_->rawHeaders;
         const std::string block(wide.begin(), wide.end());
-        const std::optional<std::string> value = loopback::headerValue(block, "Content-Length");
-        return value && std::from_chars(value->data(), value->data() + value->size(), length).ec ==
-                            std::errc();
+        const std::optional<std::uint64_t> announced = loopback::announcedLength(block);
+        if (!announced) {
+            return false;
+        }
+        length = *announced;
+        return true;
     }
     bool queryDataAvailable(std::uint32_t& count) override {
         log_->calls.emplace_back("queryDataAvailable");

@@ -1,7 +1,6 @@
 #include "tests/support/fake_wininet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "tests/support/loopback_server_io.h"
@@ -17,13 +16,6 @@ struct FakeWinInet::State {
 namespace {
 
 using State = FakeWinInet::State;
-
-// The Content-Length value of a raw header block, as the real query reads it.
-bool announcedLength(std::string_view block, std::uint64_t& length) {
-    const std::optional<std::string> value = loopback::headerValue(block, "Content-Length");
-    return value &&
-           std::from_chars(value->data(), value->data() + value->size(), length).ec == std::errc();
-}
 
 class FakeRequest final : public InternetRequest {
   public:
@@ -41,7 +33,14 @@ class FakeRequest final : public InternetRequest {
 
     bool queryContentLength(std::uint64_t& length) override {
         state_->log.calls.emplace_back("queryLength");
-        return state_->script.rawHeaders && announcedLength(*state_->script.rawHeaders, length);
+        const std::optional<std::uint64_t> announced =
+            state_->script.rawHeaders ? loopback::announcedLength(*state_->script.rawHeaders)
+                                      : std::nullopt;
+        if (!announced) {
+            return false;
+        }
+        length = *announced;
+        return true;
     }
 
     std::uint32_t read(std::span<char> buffer) override {

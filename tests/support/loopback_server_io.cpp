@@ -97,12 +97,8 @@ bool sendAll(int fd, std::string_view bytes, Clock::time_point deadline,
 }
 
 std::size_t contentLength(std::string_view headerBlock) {
-    const std::optional<std::string> value = headerValue(headerBlock, "Content-Length");
-    std::size_t length = 0;
-    if (value) {
-        std::from_chars(value->data(), value->data() + value->size(), length);
-    }
-    return std::min(length, kBodyLimit);
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(announcedLength(headerBlock).value_or(0), kBodyLimit));
 }
 
 }  // namespace
@@ -121,6 +117,16 @@ std::optional<std::string> headerValue(std::string_view block, std::string_view 
         block.remove_prefix(end + 2);
     }
     return std::nullopt;
+}
+
+std::optional<std::uint64_t> announcedLength(std::string_view block) {
+    const std::optional<std::string> value = headerValue(block, "Content-Length");
+    std::uint64_t length = 0;
+    if (!value ||
+        std::from_chars(value->data(), value->data() + value->size(), length).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return length;
 }
 
 RecordedRequest recordRequest(std::string raw, std::size_t headLength) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stop_token>
 
@@ -35,6 +36,10 @@ void closeGracefully(UniqueFd fd, const std::stop_token& stop);
 // The value of the first header line named `name` (case-insensitive) in a
 // block of CRLF-closed lines, trimmed.
 [[nodiscard]] std::optional<std::string> headerValue(std::string_view block, std::string_view name);
+
+// The number its Content-Length line announces; nothing when it has none or
+// the value does not start with one.
+[[nodiscard]] std::optional<std::uint64_t> announcedLength(std::string_view block);
 
 // Splits a received head (request line to blank line) and body into a record.
 [[nodiscard]] RecordedRequest recordRequest(std::string raw, std::size_t headLength);
