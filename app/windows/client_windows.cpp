@@ -17,6 +17,8 @@ ClientWindows::ClientWindows(QtWindowRuntime& runtime, ProgramState& state, Text
     });
     window_ = std::make_unique<MainWindow>(runtime_, dispatcher_, siteBase);
     feedback_.attach(window_->statusPanel());
+    dispatcher_.setLineObserver(
+        [this](CommandDispatcher::Line line) { feedback_.lineChanged(line); });
 }
 
 ClientWindows::~ClientWindows() {

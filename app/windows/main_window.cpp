@@ -87,16 +87,6 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
             [this] { dispatcher_.stopRunning(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { dispatcher_.stopRunning(); });
-    // Through the runtime's queue, so the bar sees a command's start and end
-    // in order with what the command itself tells it.
-    dispatcher_.setLineObserver(
-        [this, panel = QPointer<StatusPanel>(status_)](CommandDispatcher::Line line) {
-            runtime_.post([panel, line] {
-                if (panel) {
-                    panel->lineChanged(line);
-                }
-            });
-        });
     runtime_.setBrowserFailedHook([this](const QString& address) {
         status_->showMessage(QStringLiteral("无法启动浏览器打开：") + address);
     });
@@ -190,12 +180,9 @@ void MainWindow::copySelectedRows() {
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     Text lines;
     for (const QModelIndex& index : selected) {
-        const int row = runtime_.sourceRow(index);
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (column > 0) {
-                lines += Text("\t");
-            }
-            lines += Text(model->cellBytes(row, column));
+        const std::vector<Text> cells = model->shownCells(index.row());
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            lines += (column > 0 ? Text("\t") : Text()) + cells[column];
         }
         lines += Text("\n");
     }
@@ -205,15 +192,10 @@ void MainWindow::copySelectedRows() {
 
 bool MainWindow::exportRows(const QString& path) {
     const ResultListModel* model = runtime_.listModel();
-    const QAbstractItemModel* shown = list_->model();
     std::vector<std::vector<Text>> rows;
-    rows.reserve(static_cast<std::size_t>(shown->rowCount()));
-    for (int i = 0; i < shown->rowCount(); ++i) {
-        const int row = runtime_.sourceRow(shown->index(i, 0));
-        std::vector<Text>& cells = rows.emplace_back();
-        for (int column = 0; column < model->columnCount(); ++column) {
-            cells.emplace_back(model->cellBytes(row, column));
-        }
+    rows.reserve(static_cast<std::size_t>(model->rowCount()));
+    for (int shown = 0; shown < model->rowCount(); ++shown) {
+        rows.push_back(model->shownCells(shown));
     }
     std::vector<Text> header;
     for (const QString& title : columnTitles()) {

@@ -3,27 +3,19 @@
 namespace quorrin {
 
 void WindowFeedback::commandStarted(CommandKind kind) {
-    runtime_.post([panel = panel_, kind] {
-        if (panel) {
-            panel->commandStarted(kind);
-        }
-    });
+    toPanel([kind](StatusPanel& panel) { panel.commandStarted(kind); });
 }
 
 void WindowFeedback::pageStarted(int page, int pages) {
-    runtime_.post([panel = panel_, page, pages] {
-        if (panel) {
-            panel->pageStarted(page, pages);
-        }
-    });
+    toPanel([page, pages](StatusPanel& panel) { panel.pageStarted(page, pages); });
 }
 
 void WindowFeedback::notice(const CommandNotice& notice) {
-    runtime_.post([panel = panel_, notice] {
-        if (panel) {
-            panel->notice(notice);
-        }
-    });
+    toPanel([notice](StatusPanel& panel) { panel.notice(notice); });
+}
+
+void WindowFeedback::lineChanged(CommandDispatcher::Line line) {
+    toPanel([line](StatusPanel& panel) { panel.lineChanged(line); });
 }
 
 }  // namespace quorrin

@@ -133,27 +133,22 @@ void QtWindowRuntime::bindList(QTableView* view, const QStringList& headers) {
     mirror_.selected = -1;
 }
 
-int QtWindowRuntime::sourceRow(const QModelIndex& viewIndex) const {
-    if (!viewIndex.isValid() || !model_) {
-        return -1;
-    }
-    return model_->arrivalRow(viewIndex.row());
-}
-
 void QtWindowRuntime::selectionChanged() {
     if (!view_) {
         return;
     }
     const QItemSelectionModel* selection = view_->selectionModel();
-    int row = -1;
+    int shown = -1;
     const QModelIndex current = selection->currentIndex();
     if (current.isValid() && selection->isRowSelected(current.row(), current.parent())) {
-        row = sourceRow(current);
+        shown = current.row();
     } else if (const QModelIndexList rows = selection->selectedRows(); !rows.isEmpty()) {
-        row = sourceRow(*std::min_element(
-            rows.begin(), rows.end(),
-            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); }));
+        shown = std::min_element(
+                    rows.begin(), rows.end(),
+                    [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); })
+                    ->row();
     }
+    const int row = model_ ? model_->arrivalRow(shown) : -1;
     const std::scoped_lock lock(mutex_);
     // A selection made in a list a worker has since cleared names a row of
     // the old list; the clear, once applied, resets it.

@@ -72,8 +72,6 @@ class QtWindowRuntime final : public WindowRuntime {
     // the view keeps the models as its children.
     void bindList(QTableView* view, const QStringList& headers);
     [[nodiscard]] ResultListModel* listModel() const { return model_.data(); }
-    // The source row of a row as the view shows it; -1 for none.
-    [[nodiscard]] int sourceRow(const QModelIndex& viewIndex) const;
     // Builds a fresh second window each time a command loads it.
     void setModalWindowFactory(ModalWindowId window, ModalWindowFactory factory);
 

@@ -144,6 +144,16 @@ int ResultListModel::arrivalRow(int shownRow) const {
     return order_[static_cast<std::size_t>(shownRow)];
 }
 
+std::vector<Text> ResultListModel::shownCells(int shownRow) const {
+    const int row = arrivalRow(shownRow);
+    std::vector<Text> cells;
+    cells.reserve(static_cast<std::size_t>(columnCount()));
+    for (int column = 0; column < columnCount(); ++column) {
+        cells.emplace_back(cellBytes(row, column));
+    }
+    return cells;
+}
+
 std::string_view ResultListModel::cellBytes(int row, int column) const {
     if (row < 0 || row >= rowCount()) {
         return {};

@@ -47,6 +47,8 @@ class ResultListModel final : public QAbstractTableModel {
     // The cell's bytes in code page 936, its row counted in the order of
     // arrival; empty outside the list.
     [[nodiscard]] std::string_view cellBytes(int row, int column) const;
+    // The cells of the row the view shows at `shownRow`.
+    [[nodiscard]] std::vector<Text> shownCells(int shownRow) const;
 
   private:
     // Whether arrival row a goes before arrival row b in the current sort.
