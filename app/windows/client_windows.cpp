@@ -26,8 +26,10 @@ ClientWindows::~ClientWindows() {
 }
 
 void ClientWindows::shutDown() {
-    dispatcher_.requestStop();
+    // The window answers harmlessly before any command sees the stop, so a
+    // command ending on it reads nothing of a window that is going away.
     runtime_.beginClosing();
+    dispatcher_.requestStop();
     runtime_.waitForWorkers();
 }
 

@@ -232,8 +232,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    dispatcher_.requestStop();
+    // The window answers harmlessly before any command sees the stop, so a
+    // command ending on it reads nothing of a window that is going away.
     runtime_.beginClosing();
+    dispatcher_.requestStop();
     QWidget::closeEvent(event);
 }
 
