@@ -102,17 +102,17 @@ ScriptedReply body(bool announced) {
                        kBodySize);
 }
 
-void fetchWinHttpMemory(benchmark::State& state) {
+// The worst peak over the iterations of `fetch`, which fetches the address
+// it is given and answers the page.
+template <typename Fetch>
+void measurePeak(benchmark::State& state, const Fetch& fetch) {
     LoopbackServer server;
     server.reply("/big", body(state.range(0) == 1));
     const Text url(server.url("/big"));
     double worst = 0;
     for (auto _ : state) {
         worst = std::max(worst, peakOverBody([&] {
-                             Text status;
-                             const Text page = fetchWinHttp(
-                                 url, 0, {}, nullptr, nullptr, {}, nullptr, false, {}, {}, {}, {},
-                                 {}, 0, nullptr, &status, nullptr, WinHttpCurl());
+                             const auto page = fetch(url);
                              if (static_cast<std::uint64_t>(page.length()) != kBodySize) {
                                  state.SkipWithError("short page");
                              }
@@ -120,24 +120,21 @@ void fetchWinHttpMemory(benchmark::State& state) {
     }
     state.counters["peak_over_body"] = worst;
 }
+
+void fetchWinHttpMemory(benchmark::State& state) {
+    measurePeak(state, [](const Text& url) {
+        Text status;
+        return fetchWinHttp(url, 0, {}, nullptr, nullptr, {}, nullptr, false, {}, {}, {}, {}, {}, 0,
+                            nullptr, &status, nullptr, WinHttpCurl());
+    });
+}
 BENCHMARK(fetchWinHttpMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void fetchWinInetMemory(benchmark::State& state) {
-    LoopbackServer server;
-    server.reply("/big", body(state.range(0) == 1));
-    const Text url(server.url("/big"));
-    double worst = 0;
-    for (auto _ : state) {
-        worst = std::max(worst, peakOverBody([&] {
-                             const ByteSet page =
-                                 fetchWinInet(url, 0, {}, nullptr, nullptr, nullptr, nullptr, false,
-                                              nullptr, {}, WinInetCurl());
-                             if (static_cast<std::uint64_t>(page.length()) != kBodySize) {
-                                 state.SkipWithError("short page");
-                             }
-                         }));
-    }
-    state.counters["peak_over_body"] = worst;
+    measurePeak(state, [](const Text& url) {
+        return fetchWinInet(url, 0, {}, nullptr, nullptr, nullptr, nullptr, false, nullptr, {},
+                            WinInetCurl());
+    });
 }
 BENCHMARK(fetchWinInetMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
