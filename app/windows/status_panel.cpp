@@ -143,7 +143,6 @@ void StatusPanel::showMessage(const QString& message) {
 }
 
 void StatusPanel::setMessage(const QString& text) {
-    messageText_ = text;
     message_->setText(text);
     message_->setToolTip(text);
 }

@@ -36,7 +36,7 @@ class StatusPanel final : public QWidget {
     void showMessage(const QString& message);
 
     // What the message line says now, in full.
-    [[nodiscard]] QString message() const { return messageText_; }
+    [[nodiscard]] QString message() const { return message_->text(); }
 
   private:
     // Where a command is changes with every page and every row; the bar
@@ -61,7 +61,6 @@ class StatusPanel final : public QWidget {
     int rows_ = 0;
     QTimer refresh_;
     QElapsedTimer lastRefresh_;
-    QString messageText_;
     std::vector<Text> problems_;  // of the running or last command
 };
 

@@ -98,6 +98,13 @@ QtWindowRuntime::~QtWindowRuntime() {
     setPendingEventsHandler(previousHandler_);
 }
 
+QWidget* QtWindowRuntime::widgetOf(Control control) const {
+    // Looked up, never inserted: workers read the map while the window
+    // thread uses it.
+    const auto found = controls_.find(control);
+    return found == controls_.end() ? nullptr : found->second.data();
+}
+
 void QtWindowRuntime::bindControl(Control control, QWidget* widget) {
     controls_[control] = widget;
     {
@@ -312,11 +319,11 @@ void QtWindowRuntime::apply(const Write& write, std::vector<SharedRow>& appended
     // Rows gathered so far go first, so the order of the writes holds.
     appendToList(appended);
     if (const auto* set = std::get_if<SetText>(&write)) {
-        if (QWidget* widget = controls_[set->control].data()) {
+        if (QWidget* widget = widgetOf(set->control)) {
             setTextOf(widget, toQString(set->text));
         }
     } else if (const auto* show = std::get_if<SetVisible>(&write)) {
-        if (QWidget* widget = controls_[show->control].data()) {
+        if (QWidget* widget = widgetOf(show->control)) {
             widget->setVisible(show->visible);
         }
     } else if (std::holds_alternative<ClearRows>(write)) {
@@ -339,7 +346,7 @@ Text QtWindowRuntime::controlText(Control control) {
     }
     if (onWindowThreadNow()) {
         applyQueued();
-        return fromQString(textOf(controls_[control].data()));
+        return fromQString(textOf(widgetOf(control)));
     }
     const std::scoped_lock lock(mutex_);
     const auto found = mirror_.texts.find(control);

@@ -146,6 +146,8 @@ class QtWindowRuntime final : public WindowRuntime {
     };
 
     [[nodiscard]] bool onWindowThreadNow() const;
+    // The widget bound to `control`, or none.
+    [[nodiscard]] QWidget* widgetOf(Control control) const;
     // Queues a write (mutex_ held by the caller through `lock`) and makes
     // sure the window thread will apply it.
     void queue(std::unique_lock<std::mutex>& lock, Write write);
