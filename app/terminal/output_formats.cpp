@@ -13,12 +13,16 @@ namespace quorrin::terminal {
 namespace {
 
 void writeJsonLines(std::ostream& out, const OutputTable& table) {
+    // What comes before each member's value is the same on every line.
+    std::vector<std::string> memberStarts;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        memberStarts.push_back((i == 0 ? "" : ",") + jsonString(table.columns[i].key) + ":");
+    }
     for (const std::vector<std::string>& row : table.rows) {
         std::string line = "{";
         for (std::size_t i = 0; i < table.columns.size(); ++i) {
-            const OutputColumn& column = table.columns[i];
-            line += (i == 0 ? "" : ",") + jsonString(column.key) + ":";
-            line += column.kind == CellKind::text ? jsonString(row[i]) : row[i];
+            line += memberStarts[i];
+            line += table.columns[i].kind == CellKind::text ? jsonString(row[i]) : row[i];
         }
         out << line << "}\n";
     }
