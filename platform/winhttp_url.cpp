@@ -1,6 +1,7 @@
 #include "platform/winhttp_url.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/host_name.h"
 
@@ -17,21 +18,16 @@ bool equalsIgnoringCase(std::u16string_view text, std::u16string_view lower) {
            });
 }
 
+// A port is ASCII digits alone; anything wider is no port.
 std::optional<int> portNumber(std::u16string_view digits) {
-    if (digits.empty() || digits.size() > 5) {
-        return std::nullopt;
-    }
-    int port = 0;
+    std::string narrow;
     for (const char16_t c : digits) {
-        if (c < u'0' || c > u'9') {
+        if (c > 0x7F) {
             return std::nullopt;
         }
-        port = port * 10 + (c - u'0');
+        narrow.push_back(static_cast<char>(c));
     }
-    if (port < 1 || port > kMaxPort) {
-        return std::nullopt;
-    }
-    return port;
+    return quorrin::portNumber(narrow);
 }
 
 }  // namespace
