@@ -1,6 +1,5 @@
 #include "app/terminal/display_width.h"
 
-#include <locale.h>
 #include <wchar.h>
 
 #include <algorithm>
@@ -8,38 +7,26 @@
 namespace quorrin::terminal {
 namespace {
 
-// The C library's character widths, read under the UTF-8 locale whatever
-// the program's own: the text is UTF-8 by now. Only this thread switches.
-class Utf8Locale {
+// The C library's character widths are read under the UTF-8 locale whatever
+// the program's own: the text is UTF-8 by now. Only this thread switches,
+// and only while it measures.
+class ThreadLocale {
   public:
-    Utf8Locale()
-        : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))),
-          previous_(locale_ != nullptr ? uselocale(locale_) : nullptr) {}
-    Utf8Locale(const Utf8Locale&) = delete;
-    Utf8Locale& operator=(const Utf8Locale&) = delete;
-    ~Utf8Locale() {
-        if (locale_ != nullptr) {
-            uselocale(previous_);
-            freelocale(locale_);
-        }
-    }
-    [[nodiscard]] bool ready() const { return locale_ != nullptr; }
+    explicit ThreadLocale(locale_t locale) : previous_(uselocale(locale)) {}
+    ThreadLocale(const ThreadLocale&) = delete;
+    ThreadLocale& operator=(const ThreadLocale&) = delete;
+    ~ThreadLocale() { uselocale(previous_); }
 
   private:
-    locale_t locale_;
     locale_t previous_;
 };
 
-}  // namespace
-
-int displayWidth(std::string_view utf8) {
-    const Utf8Locale locale;
+int measured(std::string_view utf8) {
     int width = 0;
     mbstate_t state{};
     while (!utf8.empty()) {
         wchar_t c = 0;
-        const std::size_t used = locale.ready() ? mbrtowc(&c, utf8.data(), utf8.size(), &state)
-                                                : static_cast<std::size_t>(-1);
+        const std::size_t used = mbrtowc(&c, utf8.data(), utf8.size(), &state);
         if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2) ||
             used == 0) {
             state = mbstate_t{};
@@ -51,6 +38,26 @@ int displayWidth(std::string_view utf8) {
         utf8.remove_prefix(used);
     }
     return width;
+}
+
+}  // namespace
+
+DisplayWidth::DisplayWidth()
+    : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {}
+
+DisplayWidth::~DisplayWidth() {
+    if (locale_ != nullptr) {
+        freelocale(locale_);
+    }
+}
+
+int DisplayWidth::operator()(std::string_view utf8) const {
+    if (locale_ == nullptr) {
+        // Nothing to read characters with: one column a byte.
+        return static_cast<int>(utf8.size());
+    }
+    const ThreadLocale utf8Locale(locale_);
+    return measured(utf8);
 }
 
 }  // namespace quorrin::terminal

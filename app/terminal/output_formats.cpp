@@ -77,8 +77,9 @@ void writeAligned(std::ostream& out, const OutputTable& table) {
     }
     // Each cell's width is taken once: it sets its column's width and then
     // its own padding.
+    const DisplayWidth displayWidth;
     std::vector<int> widths(table.columns.size(), 0);
-    const auto cellOf = [&widths](std::size_t column, std::string text) {
+    const auto cellOf = [&displayWidth, &widths](std::size_t column, std::string text) {
         const int width = displayWidth(text);
         widths[column] = std::max(widths[column], width);
         return AlignedCell{std::move(text), width};

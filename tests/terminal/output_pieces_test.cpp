@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
 
 TEST(DisplayWidth, CountsTerminalColumns) {
+    const DisplayWidth displayWidth;
     EXPECT_EQ(displayWidth(""), 0);
     EXPECT_EQ(displayWidth("abc"), 3);
     EXPECT_EQ(displayWidth("爵迹"), 4);
