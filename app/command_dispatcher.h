@@ -11,8 +11,8 @@
 #include "app/command_context.h"
 #include "app/command_feedback.h"
 #include "app/program_state.h"
-#include "platform/text.h"
-#include "platform/window_runtime.h"
+#include "platform/text/text.h"
+#include "platform/window/window_runtime.h"
 
 namespace quorrin {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // What a running command tells the user beside the status label: which
 // command runs, where it is, and what went wrong. The status label keeps its

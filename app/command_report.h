@@ -2,7 +2,7 @@
 
 #include "app/command_context.h"
 #include "app/page_fetch.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <optional>
 

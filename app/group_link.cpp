@@ -1,7 +1,7 @@
 #include "app/group_link.h"
 
 #include "app/build_settings.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 
 namespace quorrin {
 

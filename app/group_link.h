@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window_runtime.h"
+#include "platform/window/window_runtime.h"
 
 namespace quorrin {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 
 namespace quorrin {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/command_feedback.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace quorrin {
 

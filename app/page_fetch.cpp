@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "http/fetch_winhttp.h"
-#include "platform/literal.h"
-#include "platform/winhttp_curl.h"
+#include "platform/net/curl/winhttp_curl.h"
+#include "platform/text/literal.h"
 
 namespace quorrin {
 

@@ -4,7 +4,7 @@
 
 #include "app/command_context.h"
 #include "app/command_feedback.h"
-#include "platform/body_end.h"
+#include "platform/net/body_end.h"
 
 namespace quorrin {
 

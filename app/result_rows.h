@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/command_context.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace quorrin {
 

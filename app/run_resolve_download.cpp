@@ -8,8 +8,8 @@
 #include "app/result_rows.h"
 #include "app/site_grammar.h"
 #include "app/status_texts.h"
-#include "platform/text_ops.h"
-#include "platform/web_address.h"
+#include "platform/net/web_address.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin {
 namespace {

@@ -6,9 +6,9 @@
 #include "app/site_grammar.h"
 #include "app/status_texts.h"
 #include "http/fetch_wininet.h"
-#include "platform/literal.h"
-#include "platform/text_ops.h"
-#include "platform/wininet_curl.h"
+#include "platform/net/curl/wininet_curl.h"
+#include "platform/text/literal.h"
+#include "platform/text/text_ops.h"
 #include "text/url_codec.h"
 
 namespace quorrin {

@@ -1,8 +1,8 @@
 #include "app/site_grammar.h"
 
 #include "app/build_settings.h"
-#include "platform/literal.h"
-#include "platform/text_ops.h"
+#include "platform/text/literal.h"
+#include "platform/text/text_ops.h"
 #include "text/text_between.h"
 
 namespace quorrin::site {

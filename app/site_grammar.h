@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Everything the client knows about the share-index site: its addresses and
 // the marker pairs that frame each piece of data in its mark-up. No other

@@ -1,6 +1,6 @@
 #include "app/status_texts.h"
 
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 
 namespace quorrin::status {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The texts the commands write into the status label and the message box.
 namespace quorrin::status {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/curl_holder.h"
+#include "platform/net/curl/curl_holder.h"
 
 namespace quorrin::bench {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/site_grammar.h"
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin {
 namespace {

@@ -14,8 +14,8 @@
 #include "bench/utf8_page.h"
 #include "http/fetch_winhttp.h"
 #include "http/fetch_wininet.h"
-#include "platform/winhttp_curl.h"
-#include "platform/wininet_curl.h"
+#include "platform/net/curl/winhttp_curl.h"
+#include "platform/net/curl/wininet_curl.h"
 #include "tests/support/loopback_server.h"
 
 // A 1 MB page from the loopback server, through fetchWinInet and through a

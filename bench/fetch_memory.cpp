@@ -14,8 +14,8 @@
 #include "bench/run_benchmarks.h"
 #include "http/fetch_winhttp.h"
 #include "http/fetch_wininet.h"
-#include "platform/winhttp_curl.h"
-#include "platform/wininet_curl.h"
+#include "platform/net/curl/winhttp_curl.h"
+#include "platform/net/curl/wininet_curl.h"
 #include "tests/support/loopback_server.h"
 
 // The heap a fetch takes for a 50 MB body, through each fetcher: the peak

@@ -27,8 +27,8 @@
 #include "bench/run_benchmarks.h"
 #include "bench/thread_cpu.h"
 #include "demo/server.h"
-#include "platform/literal.h"
-#include "platform/qt/qt_text.h"
+#include "platform/text/literal.h"
+#include "platform/window/qt/qt_text.h"
 #include "tests/support/fake_window_runtime.h"
 
 // Load-all over 50 result pages of the demo site next to a bare libcurl loop

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "demo/site.h"
-#include "platform/unique_fd.h"
+#include "platform/posix/unique_fd.h"
 
 namespace quorrin::demo {
 

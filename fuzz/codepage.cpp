@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/codepage.h"
-#include "platform/icu_converter.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/icu/icu_converter.h"
 #include "text/codepage_conversion.h"
 
 namespace quorrin::fuzz {

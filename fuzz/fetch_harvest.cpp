@@ -7,7 +7,7 @@
 #include "http/cookies.h"
 #include "http/fetch_winhttp_response.h"
 #include "http/fetch_wininet_response.h"
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorrin;

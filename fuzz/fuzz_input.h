@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // How a fuzz target reads its input: a few setting bytes first, then texts
 // separated by zero bytes, which no text can hold anyway. Seeds are written

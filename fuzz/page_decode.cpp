@@ -7,9 +7,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "http/fetch_winhttp_response.h"
-#include "platform/codepage.h"
-#include "platform/text_ops.h"
-#include "platform/text_stream.h"
+#include "platform/codepage/codepage.h"
+#include "platform/stream/text_stream.h"
+#include "platform/text/text_ops.h"
 #include "text/codepage_conversion.h"
 #include "text/regex_matcher.h"
 

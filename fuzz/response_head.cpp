@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/curl_response_head.h"
+#include "platform/net/curl/curl_response_head.h"
 
 namespace quorrin::fuzz {
 namespace {

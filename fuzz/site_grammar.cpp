@@ -4,7 +4,7 @@
 
 #include "app/site_grammar.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin::fuzz {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/text_bytes.h"
-#include "platform/text_ops.h"
+#include "platform/text/text_bytes.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin::fuzz {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "http/url_parts.h"
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorrin;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 #include "text/text_between.h"
 
 namespace quorrin {

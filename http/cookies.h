@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Keeping a caller's cookie string up to date with the cookies a server set.
 // A cookie string is items "name=value" separated by ";"; names compare

@@ -5,8 +5,8 @@
 #include "http/cookies.h"
 #include "http/fetch_winhttp_request.h"
 #include "http/fetch_winhttp_response.h"
-#include "platform/literal.h"
-#include "platform/text_ops.h"
+#include "platform/text/literal.h"
+#include "platform/text/text_ops.h"
 #include "text/regex_matcher.h"
 
 namespace quorrin {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/text.h"
-#include "platform/winhttp.h"
-#include "platform/winhttp_curl.h"
+#include "platform/net/curl/winhttp_curl.h"
+#include "platform/net/winhttp.h"
+#include "platform/text/text.h"
 
 namespace quorrin {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <limits>
 
-#include "platform/codepage.h"
-#include "platform/text_ops.h"
+#include "platform/codepage/codepage.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin::winhttp_fetch {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "http/proxy_name.h"
-#include "platform/text.h"
-#include "platform/winhttp.h"
+#include "platform/net/winhttp.h"
+#include "platform/text/text.h"
 
 // The request side of the WinHttp fetch: what it derives from its arguments
 // before anything is sent.

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "http/cookies.h"
-#include "platform/com_apartment.h"
-#include "platform/fetch_limits.h"
-#include "platform/pending_events.h"
-#include "platform/text_ops.h"
-#include "platform/text_stream.h"
+#include "platform/com/com_apartment.h"
+#include "platform/net/fetch_limits.h"
+#include "platform/stream/text_stream.h"
+#include "platform/text/text_ops.h"
+#include "platform/window/pending_events.h"
 #include "text/codepage_conversion.h"
 
 namespace quorrin::winhttp_fetch {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "http/cookies.h"
-#include "platform/text.h"
-#include "platform/winhttp.h"
+#include "platform/net/winhttp.h"
+#include "platform/text/text.h"
 #include "text/regex_matcher.h"
 
 // The response side of the WinHttp fetch: reading the body and the raw

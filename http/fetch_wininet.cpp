@@ -8,7 +8,7 @@
 #include "http/fetch_wininet_response.h"
 #include "http/proxy_name.h"
 #include "http/url_parts.h"
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/text.h"
-#include "platform/wininet.h"
-#include "platform/wininet_curl.h"
+#include "platform/net/curl/wininet_curl.h"
+#include "platform/net/wininet.h"
+#include "platform/text/text.h"
 
 namespace quorrin {
 

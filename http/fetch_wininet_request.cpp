@@ -2,8 +2,8 @@
 
 #include "http/fetch_wininet.h"
 #include "http/url_parts.h"
-#include "platform/text_ops.h"
-#include "platform/wininet.h"
+#include "platform/net/wininet.h"
+#include "platform/text/text_ops.h"
 #include "text/text_between.h"
 
 namespace quorrin::wininet_fetch {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The request side of the WinInet fetch: what it derives from its arguments
 // before anything is sent.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "http/cookies.h"
-#include "platform/fetch_limits.h"
-#include "platform/text_ops.h"
+#include "platform/net/fetch_limits.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin::wininet_fetch {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/text.h"
-#include "platform/wininet.h"
+#include "platform/net/wininet.h"
+#include "platform/text/text.h"
 
 // The response side of the WinInet fetch.
 namespace quorrin::wininet_fetch {

@@ -1,6 +1,6 @@
 #include "http/url_parts.h"
 
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 #include "text/text_between.h"
 
 namespace quorrin {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Taking an address apart for the page fetch: host, port, path and query.
 // An address is an optional scheme ("http://" or "https://", any case), a

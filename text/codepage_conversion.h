@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/codepage.h"
-#include "platform/text.h"
+#include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 
 // Conversions between code page 936, UTF-8 and UTF-16. Wide text is UTF-16
 // little-endian units in a ByteSet, two bytes a unit, on every host; a

@@ -1,7 +1,7 @@
 #include "text/regex_matcher.h"
 
-#include "platform/codepage.h"
-#include "platform/text_ops.h"
+#include "platform/codepage/codepage.h"
+#include "platform/text/text_ops.h"
 #include "text/text_between.h"
 
 namespace quorrin {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/com_apartment.h"
-#include "platform/regex_engine.h"
-#include "platform/text.h"
+#include "platform/com/com_apartment.h"
+#include "platform/regex/regex_engine.h"
+#include "platform/text/text.h"
 
 namespace quorrin {
 

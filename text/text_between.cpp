@@ -1,8 +1,8 @@
 #include "text/text_between.h"
 
-#include "platform/literal.h"
-#include "platform/pending_events.h"
-#include "platform/text_ops.h"
+#include "platform/text/literal.h"
+#include "platform/text/text_ops.h"
+#include "platform/window/pending_events.h"
 
 namespace quorrin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // Percent-encoding of keywords for the site's addresses, and its undoing
 // over whole pages.

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace quorrin::terminal {
 

@@ -6,9 +6,9 @@
 
 #include "app/program_state.h"
 #include "app/terminal/console_report.h"
-#include "platform/text.h"
-#include "platform/window_runtime.h"
-#include "platform/worker_group.h"
+#include "platform/text/text.h"
+#include "platform/window/window_runtime.h"
+#include "platform/window/worker_group.h"
 
 namespace quorrin::terminal {
 

@@ -5,7 +5,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "platform/unique_fd.h"
+#include "platform/posix/unique_fd.h"
 
 namespace quorrin::terminal {
 

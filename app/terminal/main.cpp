@@ -8,7 +8,7 @@
 #include "app/site_grammar.h"
 #include "app/terminal/interrupt_watch.h"
 #include "app/terminal/search_program.h"
-#include "platform/curl_global.h"
+#include "platform/net/curl/curl_global.h"
 
 int main(int argc, char** argv) {
     // First, before any thread: Ctrl-C must reach only the watch.

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/terminal/terminal_text.h"
-#include "platform/web_address.h"
+#include "platform/net/web_address.h"
 
 namespace quorrin::terminal {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 // The terminal speaks UTF-8 and the client code page 936: texts cross over
 // here, once, on their way in (arguments) and out (rows and messages).

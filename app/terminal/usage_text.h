@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace quorrin::terminal {
 

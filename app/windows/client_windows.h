@@ -7,8 +7,8 @@
 #include "app/program_state.h"
 #include "app/windows/main_window.h"
 #include "app/windows/window_feedback.h"
-#include "platform/qt/qt_window_runtime.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
+#include "platform/window/qt/qt_window_runtime.h"
 
 namespace quorrin {
 

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "platform/qt/qt_text.h"
+#include "platform/window/qt/qt_text.h"
 
 namespace quorrin {
 

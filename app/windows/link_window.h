@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "app/program_state.h"
-#include "platform/window_runtime.h"
+#include "platform/window/window_runtime.h"
 
 namespace quorrin {
 

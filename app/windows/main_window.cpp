@@ -15,8 +15,8 @@
 #include "app/csv_rows.h"
 #include "app/group_link.h"
 #include "app/site_grammar.h"
-#include "platform/literal.h"
-#include "platform/qt/qt_text.h"
+#include "platform/text/literal.h"
+#include "platform/window/qt/qt_text.h"
 
 namespace quorrin {
 namespace {

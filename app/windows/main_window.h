@@ -10,8 +10,8 @@
 
 #include "app/command_dispatcher.h"
 #include "app/windows/status_panel.h"
-#include "platform/qt/qt_window_runtime.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
+#include "platform/window/qt/qt_window_runtime.h"
 
 namespace quorrin {
 

@@ -7,8 +7,8 @@
 #include "app/windows/client_commands.h"
 #include "app/windows/client_windows.h"
 #include "app/windows/translations.h"
-#include "platform/curl_global.h"
-#include "platform/qt/qt_window_runtime.h"
+#include "platform/net/curl/curl_global.h"
+#include "platform/window/qt/qt_window_runtime.h"
 
 namespace quorrin {
 namespace {

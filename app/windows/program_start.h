@@ -6,8 +6,8 @@
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
 #include "app/windows/main_window.h"
-#include "platform/qt/qt_window_runtime.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
+#include "platform/window/qt/qt_window_runtime.h"
 
 namespace quorrin {
 

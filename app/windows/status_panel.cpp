@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 
 #include "app/notice_texts.h"
-#include "platform/literal.h"
-#include "platform/qt/qt_text.h"
+#include "platform/text/literal.h"
+#include "platform/window/qt/qt_text.h"
 
 namespace quorrin {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_feedback.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace quorrin {
 

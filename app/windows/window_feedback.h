@@ -6,7 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "app/command_feedback.h"
 #include "app/windows/status_panel.h"
-#include "platform/qt/qt_window_runtime.h"
+#include "platform/window/qt/qt_window_runtime.h"
 
 namespace quorrin {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 
 // The fake stands in for the real list in every command test, so it must
 // keep the list's index rules exactly.

@@ -4,7 +4,7 @@
 
 #include "app/build_settings.h"
 #include "app/group_link.h"
-#include "platform/web_address.h"
+#include "platform/net/web_address.h"
 #include "tests/support/fake_window_runtime.h"
 
 namespace quorrin {

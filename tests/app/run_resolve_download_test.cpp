@@ -6,7 +6,7 @@
 #include "app/command_context.h"
 #include "app/program_state.h"
 #include "app/run_resolve_download.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/app/fixtures/site_builder.h"
 #include "tests/support/fake_window_runtime.h"
 #include "tests/support/loopback_server.h"

@@ -7,7 +7,7 @@
 #include "app/command_context.h"
 #include "app/program_state.h"
 #include "app/run_search.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/support/fake_window_runtime.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/recording_feedback.h"

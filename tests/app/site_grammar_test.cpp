@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/site_grammar.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/app/fixtures/site_pages.h"
 
 namespace quorrin::site {

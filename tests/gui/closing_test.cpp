@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <atomic>
 
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/gui/gui_support.h"
 
 // Closing the main window while a worker waits on the window thread must

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/build_settings.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/gui/browser_capture.h"
 #include "tests/gui/gui_support.h"
 

@@ -20,7 +20,7 @@
 #include "app/windows/link_window.h"
 #include "demo/catalog.h"
 #include "demo/server.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/gui/browser_capture.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/fake_window_runtime.h"

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "platform/qt/qt_text.h"
+#include "platform/window/qt/qt_text.h"
 
 namespace quorrin::gui {
 

@@ -13,7 +13,7 @@
 
 #include "app/program_state.h"
 #include "app/windows/client_windows.h"
-#include "platform/qt/qt_window_runtime.h"
+#include "platform/window/qt/qt_window_runtime.h"
 
 // Failures print Qt texts as text, not as lists of bytes.
 inline void PrintTo(const QString& text, std::ostream* out) {

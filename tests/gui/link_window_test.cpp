@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/windows/link_window.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/gui/browser_capture.h"
 #include "tests/gui/gui_support.h"
 

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <vector>
 
-#include "platform/literal.h"
-#include "platform/qt/qt_window_runtime.h"
+#include "platform/text/literal.h"
+#include "platform/window/qt/qt_window_runtime.h"
 #include "tests/gui/gui_support.h"
 
 // Rows a worker adds reach the list in batches; these tests hold the batches

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <string>
 
-#include "platform/pending_events.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/qt_window_runtime.h"
+#include "platform/window/pending_events.h"
+#include "platform/window/qt/qt_text.h"
+#include "platform/window/qt/qt_window_runtime.h"
 #include "tests/gui/gui_support.h"
 
 namespace quorrin::gui {

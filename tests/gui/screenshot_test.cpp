@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/windows/link_window.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/gui/gui_support.h"
 
 // Pictures of both windows for a reviewer: build/<folder>/tests/gui/screenshots.

@@ -21,7 +21,7 @@
 
 #include "app/windows/client_commands.h"
 #include "app/windows/link_window.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/app/fixtures/site_builder.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/loopback_server.h"

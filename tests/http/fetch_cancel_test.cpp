@@ -9,11 +9,11 @@
 
 #include "http/fetch_winhttp.h"
 #include "http/fetch_wininet.h"
-#include "platform/body_end.h"
-#include "platform/fetch_limits.h"
-#include "platform/literal.h"
-#include "platform/winhttp_curl.h"
-#include "platform/wininet_curl.h"
+#include "platform/net/body_end.h"
+#include "platform/net/curl/winhttp_curl.h"
+#include "platform/net/curl/wininet_curl.h"
+#include "platform/net/fetch_limits.h"
+#include "platform/text/literal.h"
 #include "tests/support/loopback_server.h"
 
 // A stop request ends either fetch at once wherever it waits, and the fetch

@@ -6,9 +6,9 @@
 
 #include "http/fetch_winhttp.h"
 #include "http/fetch_wininet.h"
-#include "platform/literal.h"
-#include "platform/winhttp_curl.h"
-#include "platform/wininet_curl.h"
+#include "platform/net/curl/winhttp_curl.h"
+#include "platform/net/curl/wininet_curl.h"
+#include "platform/text/literal.h"
 #include "tests/support/loopback_server.h"
 
 // Arguments that once reached the wire in a form the caller did not mean:

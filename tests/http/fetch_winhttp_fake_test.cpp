@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "http/fetch_winhttp.h"
-#include "platform/com_apartment.h"
+#include "platform/com/com_apartment.h"
 #include "tests/support/fake_winhttp.h"
 
 // What the WinHttp fetch asks of the platform layer, in which order, and

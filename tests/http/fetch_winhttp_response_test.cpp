@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_apartment.h"
+#include "platform/com/com_apartment.h"
 
 namespace quorrin::winhttp_fetch {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "http/fetch_winhttp.h"
-#include "platform/com_apartment.h"
+#include "platform/com/com_apartment.h"
 #include "tests/support/loopback_server.h"
 
 // The WinHttp fetch on libcurl against the loopback server: the request

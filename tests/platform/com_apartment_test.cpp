@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "platform/com_apartment.h"
+#include "platform/com/com_apartment.h"
 
 namespace quorrin {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/curl_response_head.h"
+#include "platform/net/curl/curl_response_head.h"
 
 #include <gtest/gtest.h>
 

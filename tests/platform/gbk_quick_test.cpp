@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/gbk_quick.h"
-#include "platform/text_stream.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/icu/gbk_quick.h"
+#include "platform/stream/text_stream.h"
 
 // The quick paths must give exactly what ICU gives on its own, for every
 // character they take and wherever they hand over to ICU.

@@ -1,4 +1,4 @@
-#include "platform/host_name.h"
+#include "platform/net/host_name.h"
 
 #include <gtest/gtest.h>
 

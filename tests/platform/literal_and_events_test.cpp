@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/literal.h"
-#include "platform/pending_events.h"
+#include "platform/text/literal.h"
+#include "platform/window/pending_events.h"
 
 namespace quorrin {
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/regex_engine.h"
+#include "platform/regex/regex_engine.h"
 
 namespace quorrin {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 // Searches walk the text character by character: a byte of 0x80 or more
 // takes the next byte with it, so a trail byte that happens to equal an ASCII

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_stream.h"
+#include "platform/stream/text_stream.h"
 
 namespace quorrin {
 namespace {

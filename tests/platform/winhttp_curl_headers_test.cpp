@@ -1,10 +1,10 @@
-#include "platform/winhttp_curl_headers.h"
+#include "platform/net/curl/winhttp_curl_headers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/winhttp.h"
+#include "platform/net/winhttp.h"
 
 namespace quorrin::winhttp_curl {
 namespace {

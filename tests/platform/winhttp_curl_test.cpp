@@ -1,4 +1,4 @@
-#include "platform/winhttp_curl.h"
+#include "platform/net/curl/winhttp_curl.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/winhttp_curl_transfer.h"
+#include "platform/net/curl/winhttp_curl_transfer.h"
 #include "tests/support/loopback_server.h"
 
 // The libcurl WinHttp stand-in against the loopback server: what goes on the

@@ -1,4 +1,4 @@
-#include "platform/winhttp_url.h"
+#include "platform/net/curl/winhttp_url.h"
 
 #include <gtest/gtest.h>
 

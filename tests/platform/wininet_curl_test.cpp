@@ -1,4 +1,4 @@
-#include "platform/wininet_curl.h"
+#include "platform/net/curl/wininet_curl.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/wininet_curl_transfer.h"
-#include "platform/wininet_proxy.h"
+#include "platform/net/curl/wininet_curl_transfer.h"
+#include "platform/net/curl/wininet_proxy.h"
 #include "tests/support/loopback_server.h"
 
 // The libcurl WinInet layer against a loopback server: what goes on the

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/curl_holder.h"
+#include "platform/net/curl/curl_holder.h"
 #include "tests/support/loopback_server.h"
 
 // The loopback server the WinInet and WinHttp tests stand on, driven by a

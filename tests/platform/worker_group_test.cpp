@@ -1,4 +1,4 @@
-#include "platform/worker_group.h"
+#include "platform/window/worker_group.h"
 
 #include <gtest/gtest.h>
 

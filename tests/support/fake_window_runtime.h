@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
-#include "platform/window_runtime.h"
-#include "platform/worker_group.h"
+#include "platform/text/text.h"
+#include "platform/window/window_runtime.h"
+#include "platform/window/worker_group.h"
 #include "tests/support/recorded_call.h"
 
 namespace quorrin::testing {

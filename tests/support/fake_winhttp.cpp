@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/com_apartment.h"
-#include "platform/winhttp_url.h"
+#include "platform/com/com_apartment.h"
+#include "platform/net/curl/winhttp_url.h"
 #include "tests/support/loopback_server_io.h"
 
 namespace quorrin {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/winhttp.h"
+#include "platform/net/winhttp.h"
 
 // A scripted WinHttp for tests: it fails at the step it is told to, serves
 // the body chunks and raw headers it is given, and records every call and

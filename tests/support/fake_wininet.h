@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wininet.h"
+#include "platform/net/wininet.h"
 
 // A WinInet layer for tests: it records every call with its arguments and
 // answers from a script, so a test can fail any step and see exactly what a

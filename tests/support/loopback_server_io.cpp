@@ -10,7 +10,7 @@
 #include <charconv>
 #include <thread>
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace quorrin::loopback {
 

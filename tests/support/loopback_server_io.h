@@ -5,7 +5,7 @@
 #include <optional>
 #include <stop_token>
 
-#include "platform/unique_fd.h"
+#include "platform/posix/unique_fd.h"
 #include "tests/support/loopback_server.h"
 
 // Socket work of the loopback server: reading one request, sending one

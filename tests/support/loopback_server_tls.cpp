@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/posix/unique_fd.h"
 #include "tests/support/loopback_server.h"
 
 extern char** environ;

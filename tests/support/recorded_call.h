@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/text.h"
-#include "platform/window_runtime.h"
+#include "platform/text/text.h"
+#include "platform/window/window_runtime.h"
 
 namespace quorrin::testing {
 

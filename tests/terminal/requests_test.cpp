@@ -8,7 +8,7 @@
 #include "app/run_load_all.h"
 #include "app/run_resolve_download.h"
 #include "app/run_search.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "tests/app/fixtures/site_builder.h"
 #include "tests/support/fake_window_runtime.h"
 #include "tests/support/loopback_server.h"

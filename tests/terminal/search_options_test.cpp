@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/terminal/search_options.h"
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 
 // How the command line is read: each form of each option, and every way it
 // can be wrong.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_ops.h"
+#include "platform/text/text_ops.h"
 
 namespace quorrin {
 namespace {

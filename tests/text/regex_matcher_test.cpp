@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_apartment.h"
-#include "platform/literal.h"
+#include "platform/com/com_apartment.h"
+#include "platform/text/literal.h"
 
 namespace quorrin {
 namespace {

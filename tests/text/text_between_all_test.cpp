@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/literal.h"
-#include "platform/pending_events.h"
+#include "platform/text/literal.h"
+#include "platform/window/pending_events.h"
 #include "text/text_between.h"
 
 namespace quorrin {

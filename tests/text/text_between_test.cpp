@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 #include "text/text_between.h"
 
 namespace quorrin {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/literal.h"
+#include "platform/text/literal.h"
 
 namespace quorrin {
 namespace {
