@@ -3,18 +3,18 @@
 #include <string_view>
 
 #include "http/fetch_winhttp.h"
-#include "platform/net/curl/winhttp_curl.h"
+#include "platform/net/system_fetchers.h"
 #include "platform/text/literal.h"
 
 namespace quorrin {
 
 FetchedPage fetchPage(const CommandContext& context, const Text& url) {
-    const WinHttpCurl winHttp(context.stop);
+    const std::unique_ptr<SystemWinHttp> winHttp = makeWinHttp(context.stop);
     FetchedPage fetched;
     fetched.text = fetchWinHttp(url, 0, {}, nullptr, nullptr, {}, nullptr, false, {}, {}, {}, {},
-                                {}, 0, nullptr, &fetched.status, nullptr, winHttp);
+                                {}, 0, nullptr, &fetched.status, nullptr, *winHttp);
     fetched.answered = isSuccessStatus(fetched.status);
-    fetched.bodyEnd = winHttp.bodyEnd();
+    fetched.bodyEnd = winHttp->bodyEnd();
     return fetched;
 }
 

@@ -6,7 +6,7 @@
 #include "app/site_grammar.h"
 #include "app/status_texts.h"
 #include "http/fetch_wininet.h"
-#include "platform/net/curl/wininet_curl.h"
+#include "platform/net/system_fetchers.h"
 #include "platform/text/literal.h"
 #include "platform/text/text_ops.h"
 #include "text/url_codec.h"
@@ -26,10 +26,10 @@ SearchFetch fetchFirstPage(const CommandContext& context, const Text& address) {
     Text cookies;
     Text extraHeaders;
     Text headers;
-    const WinInetCurl winInet(context.stop);
+    const std::unique_ptr<SystemWinInet> winInet = makeWinInet(context.stop);
     SearchFetch fetched;
     fetched.body = fetchWinInet(address, 0, {}, &cookies, nullptr, &extraHeaders, &headers, false,
-                                nullptr, {}, winInet);
+                                nullptr, {}, *winInet);
     fetched.outcome.status = statusOfHeaders(headers);
     // WinInet says nothing of why no answer came; the user still learns
     // that none did.
@@ -37,7 +37,7 @@ SearchFetch fetchFirstPage(const CommandContext& context, const Text& address) {
         fetched.outcome.status = literalText("网站没有回答");
     }
     fetched.outcome.answered = !fetched.body.empty() && isSuccessStatus(fetched.outcome.status);
-    fetched.outcome.bodyEnd = winInet.bodyEnd();
+    fetched.outcome.bodyEnd = winInet->bodyEnd();
     return fetched;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/curl/wininet_curl.h"
+#include "platform/net/system_fetchers.h"
 #include "platform/net/wininet.h"
 #include "platform/text/text.h"
 

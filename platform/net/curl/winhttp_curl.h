@@ -4,7 +4,7 @@
 
 #include "platform/net/body_end.h"
 #include "platform/net/curl/curl_transfer.h"
-#include "platform/net/winhttp.h"
+#include "platform/net/system_fetchers.h"
 
 // The WinHttp operations on libcurl: HTTP/1.1, only http and https (on
 // redirects too, and never from https down to http), TLS certificates
@@ -21,7 +21,7 @@
 // block grows past the fetch limits.
 namespace quorrin {
 
-class WinHttpCurl final : public WinHttp {
+class WinHttpCurl final : public SystemWinHttp {
   public:
     WinHttpCurl() = default;
     // A stop request on `stop` ends a transfer under way at once, and any
@@ -35,15 +35,11 @@ class WinHttpCurl final : public WinHttp {
 
     // How the body of the last transfer made through this object ended;
     // noResponse from each open() until a transfer ends.
-    [[nodiscard]] BodyEnd bodyEnd() const;
+    [[nodiscard]] BodyEnd bodyEnd() const override;
 
   private:
     std::stop_token stop_;
     BodyEndSlot bodyEnd_ = newBodyEndSlot();
 };
-
-// The implementation every caller gets unless it brings its own; it cannot
-// be cancelled.
-[[nodiscard]] const WinHttp& defaultWinHttp();
 
 }  // namespace quorrin

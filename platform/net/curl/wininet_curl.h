@@ -5,7 +5,7 @@
 
 #include "platform/net/body_end.h"
 #include "platform/net/curl/curl_transfer.h"
-#include "platform/net/wininet.h"
+#include "platform/net/system_fetchers.h"
 
 // The WinInet operations on libcurl: HTTP/1.1 (or 1.0 when asked), only http
 // and https, redirects included, TLS certificates verified, and a request
@@ -21,7 +21,7 @@ namespace quorrin {
 // within it; a server that keeps sending a trickle is ended by it.
 inline constexpr std::chrono::milliseconds kWinInetDeadline = std::chrono::minutes(2);
 
-class WinInetCurl final : public WinInet {
+class WinInetCurl final : public SystemWinInet {
   public:
     WinInetCurl() = default;
     // A stop request on `stop` ends a transfer under way at once, and any
@@ -36,16 +36,12 @@ class WinInetCurl final : public WinInet {
 
     // How the body of the last transfer made through this object ended;
     // noResponse from each open() until a transfer ends.
-    [[nodiscard]] BodyEnd bodyEnd() const;
+    [[nodiscard]] BodyEnd bodyEnd() const override;
 
   private:
     std::stop_token stop_;
     std::chrono::milliseconds deadline_ = kWinInetDeadline;
     BodyEndSlot bodyEnd_ = newBodyEndSlot();
 };
-
-// The implementation every caller gets unless it brings its own; it cannot
-// be cancelled.
-[[nodiscard]] const WinInet& defaultWinInet();
 
 }  // namespace quorrin
