@@ -21,7 +21,7 @@
 #include "app/run_load_all.h"
 #include "app/run_search.h"
 #include "app/site_grammar.h"
-#include "app/windows/client_windows.h"
+#include "app/windows/qt/client_windows.h"
 #include "bench/bare_curl.h"
 #include "bench/median.h"
 #include "bench/run_benchmarks.h"

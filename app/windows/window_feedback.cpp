@@ -3,19 +3,19 @@
 namespace quorrin {
 
 void WindowFeedback::commandStarted(CommandKind kind) {
-    toPanel([kind](StatusPanel& panel) { panel.commandStarted(kind); });
+    toSink([kind](StatusSink& sink) { sink.commandStarted(kind); });
 }
 
 void WindowFeedback::pageStarted(int page, int pages) {
-    toPanel([page, pages](StatusPanel& panel) { panel.pageStarted(page, pages); });
+    toSink([page, pages](StatusSink& sink) { sink.pageStarted(page, pages); });
 }
 
 void WindowFeedback::notice(const CommandNotice& notice) {
-    toPanel([notice](StatusPanel& panel) { panel.notice(notice); });
+    toSink([notice](StatusSink& sink) { sink.notice(notice); });
 }
 
 void WindowFeedback::lineChanged(CommandDispatcher::Line line) {
-    toPanel([line](StatusPanel& panel) { panel.lineChanged(line); });
+    toSink([line](StatusSink& sink) { sink.lineChanged(line); });
 }
 
 }  // namespace quorrin

@@ -1,24 +1,40 @@
 #pragma once
 
-#include <QPointer>
 #include <utility>
 
 #include "app/command_dispatcher.h"
 #include "app/command_feedback.h"
-#include "app/windows/status_panel.h"
-#include "platform/window/qt/qt_window_runtime.h"
+#include "platform/window/queued_window_runtime.h"
 
 namespace quorrin {
 
+// The status bar as the feedback sees it: told, on the window thread, what
+// the commands say and how the line of clicks stands.
+class StatusSink {
+  public:
+    StatusSink() = default;
+    StatusSink(const StatusSink&) = delete;
+    StatusSink& operator=(const StatusSink&) = delete;
+
+    virtual void commandStarted(CommandKind kind) = 0;
+    virtual void pageStarted(int page, int pages) = 0;
+    virtual void notice(const CommandNotice& notice) = 0;
+    virtual void lineChanged(CommandDispatcher::Line line) = 0;
+
+  protected:
+    ~StatusSink() = default;
+};
+
 // Carries what a command tells the user, and the line of clicks, to the
 // status bar: through the runtime's queue, so in order with the command's
-// writes to the window and without waiting for it.
+// writes to the window and without waiting for it. Queued calls are dropped
+// once the runtime begins closing, so the bar needs only to outlive that.
 class WindowFeedback final : public CommandFeedback {
   public:
-    explicit WindowFeedback(QtWindowRuntime& runtime) : runtime_(runtime) {}
+    explicit WindowFeedback(QueuedWindowRuntime& runtime) : runtime_(runtime) {}
 
     // The status bar it shows in; window thread, before any command runs.
-    void attach(StatusPanel& panel) { panel_ = &panel; }
+    void attach(StatusSink& sink) { sink_ = &sink; }
 
     void commandStarted(CommandKind kind) override;
     void pageStarted(int page, int pages) override;
@@ -27,19 +43,18 @@ class WindowFeedback final : public CommandFeedback {
     void lineChanged(CommandDispatcher::Line line);
 
   private:
-    // Runs `show` on the status bar, on the window thread, unless the bar
-    // is gone by then.
+    // Runs `show` on the status bar, on the window thread.
     template <typename Show>
-    void toPanel(Show show) {
-        runtime_.post([panel = panel_, show = std::move(show)] {
-            if (panel) {
-                show(*panel);
+    void toSink(Show show) {
+        runtime_.post([this, show = std::move(show)] {
+            if (sink_ != nullptr) {
+                show(*sink_);
             }
         });
     }
 
-    QtWindowRuntime& runtime_;
-    QPointer<StatusPanel> panel_;
+    QueuedWindowRuntime& runtime_;
+    StatusSink* sink_ = nullptr;  // window thread
 };
 
 }  // namespace quorrin

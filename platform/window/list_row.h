@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,8 @@ class ListRow {
     std::string cells_;
     int columns_;
 };
+
+// Rows are shared between the worker's mirror and the window's list.
+using SharedRow = std::shared_ptr<const ListRow>;
 
 }  // namespace quorrin

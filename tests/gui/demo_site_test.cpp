@@ -17,7 +17,7 @@
 #include "app/run_resolve_download.h"
 #include "app/run_search.h"
 #include "app/windows/client_commands.h"
-#include "app/windows/link_window.h"
+#include "app/windows/qt/link_window.h"
 #include "demo/catalog.h"
 #include "demo/server.h"
 #include "platform/text/literal.h"

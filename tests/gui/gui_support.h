@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "app/windows/client_windows.h"
+#include "app/windows/qt/client_windows.h"
 #include "platform/window/qt/qt_window_runtime.h"
 
 // Failures print Qt texts as text, not as lists of bytes.

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <string>
 
-#include "app/windows/link_window.h"
+#include "app/windows/qt/link_window.h"
 #include "platform/text/literal.h"
 #include "tests/gui/browser_capture.h"
 #include "tests/gui/gui_support.h"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/windows/translations.h"
+#include "app/windows/qt/translations.h"
 
 // Window tests need a QApplication before the first widget. They run
 // headless: the offscreen platform unless the caller chose another (test

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <atomic>
 
-#include "app/windows/program_start.h"
+#include "app/windows/qt/client_run.h"
 #include "tests/gui/gui_support.h"
 
 // The program's own message loop: closing the main window while a worker

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "app/windows/link_window.h"
+#include "app/windows/qt/link_window.h"
 #include "platform/text/literal.h"
 #include "tests/gui/gui_support.h"
 

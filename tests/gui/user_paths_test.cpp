@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/windows/client_commands.h"
-#include "app/windows/link_window.h"
+#include "app/windows/qt/link_window.h"
 #include "platform/text/literal.h"
 #include "tests/app/fixtures/site_builder.h"
 #include "tests/gui/gui_support.h"

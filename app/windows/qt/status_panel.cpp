@@ -1,26 +1,13 @@
-#include "app/windows/status_panel.h"
+#include "app/windows/qt/status_panel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-#include "app/notice_texts.h"
-#include "platform/text/literal.h"
+#include "app/windows/window_layout.h"
 #include "platform/window/qt/qt_text.h"
 
 namespace quorrin {
 namespace {
-
-// Problems a command met; the others tell where it is or how it ended.
-bool isProblem(NoticeKind kind) {
-    switch (kind) {
-        case NoticeKind::stopped:
-        case NoticeKind::finished:
-        case NoticeKind::resolved:
-            return false;
-        default:
-            return true;
-    }
-}
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
@@ -35,8 +22,8 @@ StatusPanel::StatusPanel(QWidget* parent)
       progress_(new QProgressBar(this)),
       rowsLabel_(new QLabel(this)),
       waiting_(new QLabel(this)),
-      stop_(new QPushButton(fromUtf8("停止"), this)) {
-    setObjectName(QStringLiteral("状态栏"));
+      stop_(new QPushButton(fromUtf8(layout::kStopText), this)) {
+    setObjectName(fromUtf8(layout::kStatusBarName));
     message_->setObjectName(QStringLiteral("状态消息"));
     message_->setTextFormat(Qt::PlainText);
     // A long message must not widen the window; the whole of it is in the
@@ -54,8 +41,8 @@ StatusPanel::StatusPanel(QWidget* parent)
     rowsLabel_->setMinimumWidth(rowsLabel_->fontMetrics().horizontalAdvance(fromUtf8("000000行")));
     rowsLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     waiting_->setObjectName(QStringLiteral("状态等待"));
-    stop_->setObjectName(QStringLiteral("停止"));
-    stop_->setToolTip(fromUtf8("停止正在运行的命令，并取消等待中的点击（Esc）"));
+    stop_->setObjectName(fromUtf8(layout::kStopText));
+    stop_->setToolTip(fromUtf8(layout::kStopTip));
     stop_->setEnabled(false);
 
     auto* bar = new QHBoxLayout;
@@ -65,72 +52,53 @@ StatusPanel::StatusPanel(QWidget* parent)
     bar->addWidget(rowsLabel_);
     bar->addWidget(waiting_);
     bar->addWidget(stop_);
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(16, 2, 10, 4);
-    layout->setVerticalSpacing(2);
-    layout->addWidget(message_, 0, 0);
-    layout->addLayout(bar, 1, 0);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 2, 10, 4);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(message_, 0, 0);
+    grid->addLayout(bar, 1, 0);
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, [this] { refresh(); });
-    lineChanged({});
+    showLine();
     refresh();
 }
 
 void StatusPanel::commandStarted(CommandKind kind) {
-    running_ = kind;
-    page_ = 0;
-    pages_ = 0;
-    problems_.clear();
-    setMessage({});
+    model_.commandStarted(kind);
+    showModelMessage();
     refresh();
 }
 
 void StatusPanel::pageStarted(int page, int pages) {
-    page_ = page;
-    pages_ = pages;
+    model_.pageStarted(page, pages);
     refreshSoon();
 }
 
 void StatusPanel::notice(const CommandNotice& notice) {
-    const Text text = noticeText(notice);
-    if (isProblem(notice.kind)) {
-        problems_.push_back(text);
-    }
-    const bool ended = notice.kind == NoticeKind::finished || notice.kind == NoticeKind::stopped;
-    if (!ended) {
-        setMessage(toQString(text));
-        return;
-    }
-    // The end sums up: every problem met on the way, then how it ended, so
-    // that a line cut short at its end still shows the trouble.
-    Text summary;
-    for (const Text& problem : problems_) {
-        summary += problem + literalText("；");
-    }
-    summary += text;
-    setMessage(toQString(summary));
-    if (notice.kind == NoticeKind::finished) {
-        page_ = pages_ + 1;
-    }
-    running_.reset();
-    refresh();
-}
-
-void StatusPanel::lineChanged(CommandDispatcher::Line line) {
-    waiting_->setText(line.waiting > 0 ? fromUtf8("等待：%1").arg(line.waiting) : QString());
-    waiting_->setVisible(line.waiting > 0);
-    stop_->setEnabled(line.running || line.waiting > 0);
-    if (!line.running && line.waiting == 0 && running_) {
-        // A command that ended without a last word (an address shown, a
-        // resolve with nothing to do) is over all the same.
-        running_.reset();
-        page_ = pages_ + 1;
+    model_.notice(notice);
+    showModelMessage();
+    if (notice.kind == NoticeKind::finished || notice.kind == NoticeKind::stopped) {
         refresh();
     }
 }
 
+void StatusPanel::lineChanged(CommandDispatcher::Line line) {
+    const bool ended = model_.lineChanged(line);
+    showLine();
+    if (ended) {
+        refresh();
+    }
+}
+
+void StatusPanel::showLine() {
+    const QString waiting = toQString(model_.waitingText());
+    waiting_->setText(waiting);
+    waiting_->setVisible(!waiting.isEmpty());
+    stop_->setEnabled(model_.stopEnabled());
+}
+
 void StatusPanel::rowsListed(int rows) {
-    rows_ = rows;
+    model_.rowsListed(rows);
     refreshSoon();
 }
 
@@ -140,6 +108,10 @@ void StatusPanel::showMessage(const Text& message) {
 
 void StatusPanel::showMessage(const QString& message) {
     setMessage(message);
+}
+
+void StatusPanel::showModelMessage() {
+    setMessage(toQString(model_.message()));
 }
 
 void StatusPanel::setMessage(const QString& text) {
@@ -159,23 +131,13 @@ void StatusPanel::refreshSoon() {
 void StatusPanel::refresh() {
     refresh_.stop();
     lastRefresh_.start();
-    rowsLabel_->setText(fromUtf8("%1行").arg(rows_));
-    if (!running_) {
-        command_->setText(fromUtf8("就绪"));
-        progress_->setRange(0, 1);
-        progress_->setValue(page_ > pages_ ? 1 : 0);
-        return;
+    rowsLabel_->setText(toQString(model_.rowsText()));
+    command_->setText(toQString(model_.commandText()));
+    const StatusModel::Progress progress = model_.progress();
+    progress_->setRange(0, progress.maximum);
+    if (progress.maximum > 0) {
+        progress_->setValue(progress.value);
     }
-    QString text = toQString(commandName(*running_));
-    if (pages_ > 0) {
-        text += fromUtf8("：第%1/%2页").arg(page_).arg(pages_);
-        progress_->setRange(0, pages_);
-        progress_->setValue(page_ - 1);
-    } else {
-        text += fromUtf8("中");
-        progress_->setRange(0, 0);  // busy until the pages are known
-    }
-    command_->setText(text);
 }
 
 }  // namespace quorrin

@@ -6,29 +6,30 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <optional>
-#include <vector>
 
 #include "app/command_dispatcher.h"
 #include "app/command_feedback.h"
+#include "app/windows/status_model.h"
+#include "app/windows/window_feedback.h"
 #include "platform/text/text.h"
 
 namespace quorrin {
 
 // The status bar along the bottom of the main window: the running command
 // and its page, a progress bar, the rows listed, the clicks waiting their
-// turn, a stop button, and a line saying what went wrong. Window thread
-// only; the commands reach it through WindowFeedback.
-class StatusPanel final : public QWidget {
+// turn, a stop button, and a line saying what went wrong. What it says is
+// the StatusModel's. Window thread only; the commands reach it through
+// WindowFeedback.
+class StatusPanel final : public QWidget, public StatusSink {
   public:
     explicit StatusPanel(QWidget* parent = nullptr);
 
     [[nodiscard]] QPushButton& stopButton() { return *stop_; }
 
-    void commandStarted(CommandKind kind);
-    void pageStarted(int page, int pages);
-    void notice(const CommandNotice& notice);
-    void lineChanged(CommandDispatcher::Line line);
+    void commandStarted(CommandKind kind) override;
+    void pageStarted(int page, int pages) override;
+    void notice(const CommandNotice& notice) override;
+    void lineChanged(CommandDispatcher::Line line) override;
     void rowsListed(int rows);
     // A message of the window's own ("已复制", a keyword it cannot search).
     void showMessage(const Text& message);
@@ -45,9 +46,12 @@ class StatusPanel final : public QWidget {
     static constexpr qint64 kRefreshInterval = 100;  // ms
 
     void setMessage(const QString& text);
+    void showModelMessage();
+    void showLine();
     void refreshSoon();
     void refresh();
 
+    StatusModel model_;
     QLabel* message_;
     QLabel* command_;
     QProgressBar* progress_;
@@ -55,13 +59,8 @@ class StatusPanel final : public QWidget {
     QLabel* waiting_;
     QPushButton* stop_;
 
-    std::optional<CommandKind> running_;
-    int page_ = 0;
-    int pages_ = 0;
-    int rows_ = 0;
     QTimer refresh_;
     QElapsedTimer lastRefresh_;
-    std::vector<Text> problems_;  // of the running or last command
 };
 
 }  // namespace quorrin

@@ -9,7 +9,8 @@
 #include <map>
 
 #include "app/command_dispatcher.h"
-#include "app/windows/status_panel.h"
+#include "app/windows/qt/status_panel.h"
+#include "app/windows/window_layout.h"
 #include "platform/text/text.h"
 #include "platform/window/qt/qt_window_runtime.h"
 
@@ -46,7 +47,7 @@ class MainWindow final : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QPushButton* addButton(Control control, const char* text, QRect place);
+    QPushButton* addButton(const layout::ControlSpec& spec);
     void buildList();
     void exportRowsAsked();
 

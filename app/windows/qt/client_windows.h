@@ -5,7 +5,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/program_state.h"
-#include "app/windows/main_window.h"
+#include "app/windows/qt/main_window.h"
 #include "app/windows/window_feedback.h"
 #include "platform/text/text.h"
 #include "platform/window/qt/qt_window_runtime.h"

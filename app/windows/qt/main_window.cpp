@@ -1,4 +1,4 @@
-#include "app/windows/main_window.h"
+#include "app/windows/qt/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,19 +15,24 @@
 #include "app/csv_rows.h"
 #include "app/group_link.h"
 #include "app/site_grammar.h"
+#include "app/windows/status_model.h"
+#include "app/windows/window_layout.h"
 #include "platform/text/literal.h"
 #include "platform/window/qt/qt_text.h"
 
 namespace quorrin {
 namespace {
 
+constexpr QRect rectOf(layout::Place place) {
+    return QRect(place.x, place.y, place.width, place.height);
+}
+
 // The window's first size, below which it does not shrink: the controls
 // keep the places they have at this size.
-constexpr QSize kFirstSize(810, 441);
-constexpr QRect kListPlace(16, 80, 704, 296);
-constexpr QPoint kLoadAllPlace(720, 88);
-// The status bar fills the room below the list.
-constexpr QRect kStatusPlace(0, 380, 810, 61);
+constexpr QSize kFirstSize(layout::kMainWindow.width, layout::kMainWindow.height);
+constexpr QRect kListPlace = rectOf(layout::kList);
+constexpr QPoint kLoadAllPlace(layout::kLoadAll.place.x, layout::kLoadAll.place.y);
+constexpr QRect kStatusPlace = rectOf(layout::kStatusBar);
 
 QString nameOf(Control control) {
     const std::string_view name = controlName(control);
@@ -35,8 +40,13 @@ QString nameOf(Control control) {
 }
 
 const QStringList& columnTitles() {
-    static const QStringList titles{QStringLiteral("结果"), QStringLiteral("分享人"),
-                                    QStringLiteral("分享时间")};
+    static const QStringList titles = [] {
+        QStringList all;
+        for (const layout::ColumnSpec& column : layout::kColumns) {
+            all.append(QString::fromUtf8(column.title));
+        }
+        return all;
+    }();
     return titles;
 }
 
@@ -45,41 +55,41 @@ const QStringList& columnTitles() {
 MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
                        const Text& siteBase, QWidget* parent)
     : QWidget(parent), runtime_(runtime), dispatcher_(dispatcher) {
-    setWindowTitle(QStringLiteral("Quorrin"));
-    move(50, 50);
+    setWindowTitle(QString::fromUtf8(layout::kMainCaption));
+    move(layout::kMainWindow.x, layout::kMainWindow.y);
     resize(kFirstSize);
     setMinimumSize(kFirstSize);
 
     auto* siteLabel = new QLabel(toQString(site::addressLabel(siteBase)), this);
     siteLabel->setObjectName(nameOf(Control::标签1));
     siteLabel->setTextFormat(Qt::PlainText);
-    siteLabel->setGeometry(24, 8, 528, 24);
+    siteLabel->setGeometry(rectOf(layout::kSiteLabel.place));
     runtime_.bindControl(Control::标签1, siteLabel);
 
-    keyword_ = new QLineEdit(QStringLiteral("爵迹"), this);
+    keyword_ = new QLineEdit(QString::fromUtf8(layout::kKeyword.text), this);
     keyword_->setObjectName(nameOf(Control::编辑框1));
-    keyword_->setGeometry(16, 40, 424, 32);
+    keyword_->setGeometry(rectOf(layout::kKeyword.place));
     runtime_.bindControl(Control::编辑框1, keyword_);
     // Enter searches, as the button beside the box does.
     connect(keyword_, &QLineEdit::returnPressed, this, [this] { clickCommand(Control::按钮1); });
 
-    addButton(Control::按钮1, "搜索", QRect(456, 40, 80, 32));
+    addButton(layout::kSearch);
 
     // Status label: a QLabel paints no background of its own, so it is
     // transparent; hidden until a search shows it.
     auto* status = new QLabel(this);
     status->setObjectName(nameOf(Control::透明标签1));
     status->setTextFormat(Qt::PlainText);
-    status->setGeometry(536, 40, 176, 32);
+    status->setGeometry(rectOf(layout::kStatusLabel.place));
     status->hide();
     runtime_.bindControl(Control::透明标签1, status);
 
-    addButton(Control::按钮3, "选中想下载的点击我", QRect(632, 40, 120, 32));
-    addButton(Control::按钮2, "一键加入交流群", QRect(648, 0, 104, 32));
+    addButton(layout::kResolve);
+    addButton(layout::kGroup);
 
     buildList();
 
-    loadAll_ = addButton(Control::按钮4, "加载全部", QRect(kLoadAllPlace, QSize(80, 32)));
+    loadAll_ = addButton(layout::kLoadAll);
 
     status_ = new StatusPanel(this);
     status_->setGeometry(kStatusPlace);
@@ -88,16 +98,16 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { dispatcher_.stopRunning(); });
     runtime_.setBrowserFailedHook([this](const QString& address) {
-        status_->showMessage(QStringLiteral("无法启动浏览器打开：") + address);
+        status_->showMessage(QString::fromUtf8(status_messages::kBrowserFailed) + address);
     });
 
     // Defined by the window but hidden: never shown in a menu bar, never
     // popped up, and its item is bound to nothing.
-    auto* menu = new QMenu(QStringLiteral("菜单"), this);
-    menu->setObjectName(QStringLiteral("菜单"));
+    auto* menu = new QMenu(QString::fromUtf8(layout::kMenu), this);
+    menu->setObjectName(QString::fromUtf8(layout::kMenu));
     menu->menuAction()->setVisible(false);
-    QAction* openAddress = menu->addAction(QStringLiteral("打开下载地址"));
-    openAddress->setObjectName(QStringLiteral("打开下载地址"));
+    QAction* openAddress = menu->addAction(QString::fromUtf8(layout::kMenuItem));
+    openAddress->setObjectName(QString::fromUtf8(layout::kMenuItem));
     openAddress->setVisible(false);
 
     // The window's "created" event needs no work: the controls above are
@@ -106,7 +116,7 @@ MainWindow::MainWindow(QtWindowRuntime& runtime, CommandDispatcher& dispatcher,
 
 void MainWindow::buildList() {
     list_ = new QTableView(this);
-    list_->setObjectName(QStringLiteral("超级列表框1"));
+    list_->setObjectName(QString::fromUtf8(layout::kListName));
     list_->setGeometry(kListPlace);
     // A report list: whole rows, no grid, no row numbers, every row as high
     // as the others, so the view never measures rows one by one.
@@ -122,9 +132,9 @@ void MainWindow::buildList() {
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     runtime_.bindList(list_, columnTitles());
     list_->horizontalHeader()->setStretchLastSection(false);
-    list_->setColumnWidth(0, 400);
-    list_->setColumnWidth(1, 100);
-    list_->setColumnWidth(2, 150);
+    for (int column = 0; column < kResultColumns; ++column) {
+        list_->setColumnWidth(column, layout::kColumns[static_cast<std::size_t>(column)].width);
+    }
     // A double click on a row resolves it, as the button does for the
     // selected row.
     connect(list_, &QTableView::doubleClicked, this, [this] { clickCommand(Control::按钮3); });
@@ -148,10 +158,11 @@ void MainWindow::buildList() {
     list_->addAction(exportAll);
 }
 
-QPushButton* MainWindow::addButton(Control control, const char* text, QRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(text), this);
+QPushButton* MainWindow::addButton(const layout::ControlSpec& spec) {
+    const Control control = spec.control;
+    auto* button = new QPushButton(QString::fromUtf8(spec.text), this);
     button->setObjectName(nameOf(control));
-    button->setGeometry(place);
+    button->setGeometry(rectOf(spec.place));
     runtime_.bindControl(control, button);
     if (control == Control::按钮2) {
         connect(button, &QPushButton::clicked, this, [this] { openGroupLink(runtime_); });
@@ -163,8 +174,7 @@ QPushButton* MainWindow::addButton(Control control, const char* text, QRect plac
 
 bool MainWindow::clickCommand(Control button) {
     if (!fitsCodePage936(keyword_->text())) {
-        status_->showMessage(QStringLiteral("关键字含有GBK无法表示的字符，无法搜索：") +
-                             keyword_->text());
+        status_->showMessage(QString::fromUtf8(status_messages::kKeywordNotGbk) + keyword_->text());
         return false;
     }
     return dispatcher_.click(button);
@@ -187,7 +197,7 @@ void MainWindow::copySelectedRows() {
         lines += Text("\n");
     }
     runtime_.setClipboardText(lines);
-    status_->showMessage(literalText("已复制"));
+    status_->showMessage(literalText(status_messages::kCopied));
 }
 
 bool MainWindow::exportRows(const QString& path) {
@@ -207,9 +217,10 @@ bool MainWindow::exportRows(const QString& path) {
                          file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
                              static_cast<qint64>(bytes.size()) &&
                          file.flush();
-    status_->showMessage(written ? literalText("已导出") + Text(std::to_string(rows.size())) +
-                                       literalText("行：") + fromQString(path)
-                                 : literalText("无法写入：") + fromQString(path));
+    status_->showMessage(
+        written ? literalText(status_messages::kExported) + Text(std::to_string(rows.size())) +
+                      literalText(status_messages::kExportedRows) + fromQString(path)
+                : literalText(status_messages::kNotWritten) + fromQString(path));
     return written;
 }
 

@@ -1,8 +1,8 @@
-#include "app/windows/client_windows.h"
+#include "app/windows/qt/client_windows.h"
 
 #include <utility>
 
-#include "app/windows/link_window.h"
+#include "app/windows/qt/link_window.h"
 
 namespace quorrin {
 

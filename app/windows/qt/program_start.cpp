@@ -5,8 +5,9 @@
 #include "app/program_state.h"
 #include "app/site_grammar.h"
 #include "app/windows/client_commands.h"
-#include "app/windows/client_windows.h"
-#include "app/windows/translations.h"
+#include "app/windows/qt/client_run.h"
+#include "app/windows/qt/client_windows.h"
+#include "app/windows/qt/translations.h"
 #include "platform/net/curl/curl_global.h"
 #include "platform/window/qt/qt_window_runtime.h"
 

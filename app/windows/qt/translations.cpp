@@ -1,4 +1,4 @@
-#include "app/windows/translations.h"
+#include "app/windows/qt/translations.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
