@@ -1,14 +1,7 @@
 #include "tests/support/loopback_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -18,41 +11,16 @@
 #include <utility>
 
 #include "tests/support/loopback_server_io.h"
+#include "tests/support/loopback_server_socket.h"
 
 namespace quorrin {
 
 namespace {
 
 using loopback::Clock;
+using loopback::Socket;
 
 constexpr auto kTick = std::chrono::milliseconds(20);
-
-UniqueFd openListeningSocket() {
-    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd.valid()) {
-        return {};
-    }
-    const int yes = 1;
-    ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd.get(), 64) != 0) {
-        return {};
-    }
-    return fd;
-}
-
-int boundPort(const UniqueFd& fd) {
-    sockaddr_in address{};
-    socklen_t size = sizeof address;
-    if (!fd.valid() || ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        return 0;
-    }
-    return ntohs(address.sin_port);
-}
 
 std::string pathOf(const std::string& target) {
     return target.substr(0, target.find('?'));
@@ -77,8 +45,8 @@ struct Connection {
 
 class LoopbackServer::Impl {
   public:
-    explicit Impl(Options options) : options_(options), listener_(openListeningSocket()) {
-        port_ = boundPort(listener_);
+    explicit Impl(Options options) : options_(options), listener_(loopback::listenOnLoopback()) {
+        port_ = loopback::boundPort(listener_);
         if (listener_.valid()) {
             acceptor_ = std::jthread([this](std::stop_token stop) { acceptLoop(stop); });
         }
@@ -120,38 +88,37 @@ class LoopbackServer::Impl {
         auto lastActivity = Clock::now();
         while (!stop.stop_requested() && Clock::now() - lastActivity < options_.idleLimit) {
             std::erase_if(connections, [](const Connection& c) { return c.done->load(); });
-            pollfd ready{listener_.get(), POLLIN, 0};
-            if (::poll(&ready, 1, static_cast<int>(kTick.count())) <= 0) {
+            if (!loopback::waitReady(listener_, loopback::Direction::in, kTick)) {
                 continue;
             }
-            UniqueFd client(
-                ::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            Socket client = loopback::acceptConnection(listener_);
             if (!client.valid()) {
                 continue;
             }
             lastActivity = Clock::now();
             auto done = std::make_shared<std::atomic<bool>>(false);
             connections.push_back(Connection{
-                done, std::jthread([this, done, fd = std::move(client)](std::stop_token s) mutable {
-                    serve(std::move(fd), s);
+                done,
+                std::jthread([this, done, socket = std::move(client)](std::stop_token s) mutable {
+                    serve(std::move(socket), s);
                     done->store(true);
                 })});
         }
         // Leaving the scope asks every connection thread to stop and joins it.
     }
 
-    void serve(UniqueFd fd, const std::stop_token& stop) {
+    void serve(Socket socket, const std::stop_token& stop) {
         const auto deadline = Clock::now() + options_.ioLimit;
-        std::optional<RecordedRequest> request = loopback::readRequest(fd, deadline, stop);
+        std::optional<RecordedRequest> request = loopback::readRequest(socket, deadline, stop);
         if (request) {
             const ScriptedReply reply = replyFor(*request);
-            loopback::sendReply(fd, reply, Clock::now() + options_.ioLimit, stop);
+            loopback::sendReply(socket, reply, Clock::now() + options_.ioLimit, stop);
             if (reply.reset) {
-                loopback::closeAbortively(std::move(fd), stop);
+                loopback::closeAbortively(std::move(socket), stop);
                 return;
             }
         }
-        loopback::closeGracefully(std::move(fd), stop);
+        loopback::closeGracefully(std::move(socket), stop);
     }
 
     ScriptedReply replyFor(const RecordedRequest& request) {
@@ -179,7 +146,7 @@ class LoopbackServer::Impl {
     }
 
     const Options options_;
-    UniqueFd listener_;
+    Socket listener_;
     int port_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
@@ -241,8 +208,8 @@ void LoopbackServer::stop() {
 
 int closedLoopbackPort() {
     // Bound and closed again at once: nothing listens there afterwards.
-    const UniqueFd fd = openListeningSocket();
-    return boundPort(fd);
+    const Socket socket = loopback::listenOnLoopback();
+    return loopback::boundPort(socket);
 }
 
 }  // namespace quorrin

@@ -1,12 +1,7 @@
 #include "tests/support/loopback_server_io.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <thread>
 
@@ -33,24 +28,18 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// Waits until the socket is ready for `events`; false at the deadline or on
-// a stop request.
-bool waitReady(int fd, short events, Clock::time_point deadline, const std::stop_token& stop) {
+// Waits until the socket is ready; false at the deadline or on a stop
+// request.
+bool waitUntilReady(const Socket& socket, Direction direction, Clock::time_point deadline,
+                    const std::stop_token& stop) {
     while (!stop.stop_requested()) {
         const auto now = Clock::now();
         if (now >= deadline) {
             return false;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-        pollfd ready{fd, events, 0};
-        const int result =
-            ::poll(&ready, 1,
-                   static_cast<int>(std::clamp(left, std::chrono::milliseconds(1), kTick).count()));
-        if (result > 0) {
-            return true;  // errors and hang-ups show in the next read or write
-        }
-        if (result < 0 && errno != EINTR) {
-            return false;
+        if (waitReady(socket, direction, std::clamp(left, std::chrono::milliseconds(1), kTick))) {
+            return true;
         }
     }
     return false;
@@ -65,33 +54,33 @@ void sleepUnlessStopped(std::chrono::milliseconds span, const std::stop_token& s
 
 // Appends what is there to read. False once the peer has closed, an error
 // occurred, or the wait ran out.
-bool readSome(int fd, std::string& into, Clock::time_point deadline, const std::stop_token& stop) {
+bool readSome(const Socket& socket, std::string& into, Clock::time_point deadline,
+              const std::stop_token& stop) {
     std::array<char, 16384> buffer{};
-    while (waitReady(fd, POLLIN, deadline, stop)) {
-        const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
-        if (got > 0) {
-            into.append(buffer.data(), static_cast<std::size_t>(got));
+    while (waitUntilReady(socket, Direction::in, deadline, stop)) {
+        const Moved got = receiveSome(socket, buffer.data(), buffer.size());
+        if (got.kind == Moved::Kind::bytes && got.count > 0) {
+            into.append(buffer.data(), got.count);
             return true;
         }
-        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-            return false;
+        if (got.kind != Moved::Kind::wouldBlock) {
+            return false;  // closed or failed
         }
     }
     return false;
 }
 
-bool sendAll(int fd, std::string_view bytes, Clock::time_point deadline,
+bool sendAll(const Socket& socket, std::string_view bytes, Clock::time_point deadline,
              const std::stop_token& stop) {
     while (!bytes.empty()) {
-        if (!waitReady(fd, POLLOUT, deadline, stop)) {
+        if (!waitUntilReady(socket, Direction::out, deadline, stop)) {
             return false;
         }
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        const Moved sent = sendSome(socket, bytes.data(), bytes.size());
+        if (sent.kind == Moved::Kind::failed) {
             return false;
         }
+        bytes.remove_prefix(sent.count);
     }
     return true;
 }
@@ -151,12 +140,12 @@ RecordedRequest recordRequest(std::string raw, std::size_t headLength) {
     return request;
 }
 
-std::optional<RecordedRequest> readRequest(const UniqueFd& fd, Clock::time_point deadline,
+std::optional<RecordedRequest> readRequest(const Socket& socket, Clock::time_point deadline,
                                            const std::stop_token& stop) {
     std::string raw;
     std::size_t blank = std::string::npos;
     while ((blank = raw.find(kBlankLine)) == std::string::npos) {
-        if (raw.size() > kHeadLimit || !readSome(fd.get(), raw, deadline, stop)) {
+        if (raw.size() > kHeadLimit || !readSome(socket, raw, deadline, stop)) {
             return std::nullopt;
         }
     }
@@ -164,7 +153,7 @@ std::optional<RecordedRequest> readRequest(const UniqueFd& fd, Clock::time_point
     const std::size_t lineEnd = raw.find("\r\n");
     const std::size_t wanted = headLength + contentLength(std::string_view(raw).substr(
                                                 lineEnd + 2, headLength - lineEnd - 2));
-    while (raw.size() < wanted && readSome(fd.get(), raw, deadline, stop)) {
+    while (raw.size() < wanted && readSome(socket, raw, deadline, stop)) {
     }
     if (raw.size() > wanted) {
         raw.resize(wanted);  // one request a connection: anything after it is not ours
@@ -172,7 +161,7 @@ std::optional<RecordedRequest> readRequest(const UniqueFd& fd, Clock::time_point
     return recordRequest(std::move(raw), headLength);
 }
 
-void sendReply(const UniqueFd& fd, const ScriptedReply& reply, Clock::time_point deadline,
+void sendReply(const Socket& socket, const ScriptedReply& reply, Clock::time_point deadline,
                const std::stop_token& stop) {
     // Scripted waits do not count against the I/O limit.
     const auto wait = [&](std::chrono::milliseconds span) {
@@ -205,27 +194,26 @@ void sendReply(const UniqueFd& fd, const ScriptedReply& reply, Clock::time_point
                       .substr(static_cast<std::size_t>(sent),
                               std::min<std::uint64_t>(piece, reply.bytes.size() - sent))
                 : std::string_view(filler).substr(0, static_cast<std::size_t>(piece));
-        if (!sendAll(fd.get(), bytes, deadline, stop)) {
+        if (!sendAll(socket, bytes, deadline, stop)) {
             return;
         }
         sent += bytes.size();
     }
 }
 
-void closeAbortively(UniqueFd fd, const std::stop_token& stop) {
+void closeAbortively(Socket socket, const std::stop_token& stop) {
     // A moment first, so that what was sent arrives before the reset: a
     // reset may drop bytes the peer has not read yet.
     sleepUnlessStopped(kResetGrace, stop);
-    const linger abort{1, 0};
-    ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-    fd.reset();  // the peer gets a reset
+    resetOnClose(socket);
+    socket.reset();  // the peer gets a reset
 }
 
-void closeGracefully(UniqueFd fd, const std::stop_token& stop) {
-    ::shutdown(fd.get(), SHUT_WR);
+void closeGracefully(Socket socket, const std::stop_token& stop) {
+    shutdownSending(socket);
     std::string discarded;
     const auto deadline = Clock::now() + std::chrono::seconds(2);
-    while (readSome(fd.get(), discarded, deadline, stop)) {
+    while (readSome(socket, discarded, deadline, stop)) {
         discarded.clear();
     }
 }

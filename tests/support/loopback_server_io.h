@@ -5,8 +5,8 @@
 #include <optional>
 #include <stop_token>
 
-#include "platform/posix/unique_fd.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/loopback_server_socket.h"
 
 // Socket work of the loopback server: reading one request, sending one
 // scripted reply and closing. All sockets are non-blocking and every wait is
@@ -18,20 +18,20 @@ using Clock = std::chrono::steady_clock;
 // Reads one request head and its Content-Length body. nullopt when the peer
 // closed or stalled before a whole head arrived; a body cut short is kept as
 // far as it came.
-[[nodiscard]] std::optional<RecordedRequest> readRequest(const UniqueFd& fd,
+[[nodiscard]] std::optional<RecordedRequest> readRequest(const Socket& socket,
                                                          Clock::time_point deadline,
                                                          const std::stop_token& stop);
 
 // Sends the reply as scripted: delay, pause, trickle, filler, drop.
-void sendReply(const UniqueFd& fd, const ScriptedReply& reply, Clock::time_point deadline,
+void sendReply(const Socket& socket, const ScriptedReply& reply, Clock::time_point deadline,
                const std::stop_token& stop);
 
 // Closes with a reset, once what was sent has had a moment to arrive.
-void closeAbortively(UniqueFd fd, const std::stop_token& stop);
+void closeAbortively(Socket socket, const std::stop_token& stop);
 
 // Half-closes, lets the peer read what was sent, then closes. A plain close
 // with unread input would reset the connection and could lose the reply.
-void closeGracefully(UniqueFd fd, const std::stop_token& stop);
+void closeGracefully(Socket socket, const std::stop_token& stop);
 
 // The value of the first header line named `name` (case-insensitive) in a
 // block of CRLF-closed lines, trimmed.

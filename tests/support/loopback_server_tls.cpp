@@ -1,5 +1,16 @@
 #include "tests/support/loopback_server_tls.h"
 
+#ifdef _WIN32
+
+namespace quorrin {
+
+// A Windows program cannot start the openssl tool: the server never
+// listens there, and the tests that need it skip.
+SelfSignedTlsServer::SelfSignedTlsServer() = default;
+SelfSignedTlsServer::~SelfSignedTlsServer() = default;
+
+#else
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -98,6 +109,8 @@ SelfSignedTlsServer::~SelfSignedTlsServer() {
         std::filesystem::remove_all(folder_, ignored);
     }
 }
+
+#endif
 
 std::string SelfSignedTlsServer::url(std::string_view path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + std::string(path);
