@@ -8,27 +8,11 @@
 #include "app/windows/qt/client_run.h"
 #include "app/windows/qt/client_windows.h"
 #include "app/windows/qt/translations.h"
+#include "app/windows/release_at_exit.h"
 #include "platform/net/curl/curl_global.h"
 #include "platform/window/qt/qt_window_runtime.h"
 
 namespace quorrin {
-namespace {
-
-// Releases the program state when the program ends. Declared after the
-// runtime and before the windows, it runs once the windows have shut down,
-// so no worker can still be using the state.
-class ReleaseAtExit {
-  public:
-    explicit ReleaseAtExit(ProgramState& state) : state_(state) {}
-    ReleaseAtExit(const ReleaseAtExit&) = delete;
-    ReleaseAtExit& operator=(const ReleaseAtExit&) = delete;
-    ~ReleaseAtExit() { releaseProgramState(state_); }
-
-  private:
-    ProgramState& state_;
-};
-
-}  // namespace
 
 int programStart(int& argc, char** argv) {
     // libcurl's process-wide set-up, before any worker can start a fetch.
