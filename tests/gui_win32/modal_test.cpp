@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/windows/win32/client_run.h"
@@ -118,33 +121,49 @@ TEST(Win32Modal, OnlyWebAddressesReachTheBrowser) {
 }
 
 // The program's own message loop: closing the main window while a worker
-// waits in the link window ends the loop, the worker and the run.
+// waits in the link window or a message box closes what it waits on and
+// ends the loop, the worker and the run.
 TEST(Win32Modal, ClosingTheMainWindowEndsTheLoopAndEveryWorker) {
-    Win32WindowRuntime runtime;
-    ProgramState state;
-    std::atomic<bool> ended{false};
-    std::atomic<bool> stopSeen{false};
-    const std::map<Control, Command> commands = {{Control::按钮3, [&](CommandContext& context) {
-                                                      context.window.runModalWindow(
-                                                          ModalWindowId::linkWindow);
-                                                      stopSeen = context.stop.stop_requested();
-                                                      ended = true;
-                                                  }}};
-    HWND mainWindow = nullptr;
-    runtime.setModalShownHook([&](HWND) { PostMessageW(mainWindow, WM_CLOSE, 0, 0); });
-    // Should the loop not end by itself, end it so the test fails, not hangs.
-    const UINT_PTR watchdog =
-        SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(1); });
+    const std::pair<const char*, std::function<void(WindowRuntime&)>> waits[] = {
+        {"link window",
+         [](WindowRuntime& window) { window.runModalWindow(ModalWindowId::linkWindow); }},
+        {"message box",
+         [](WindowRuntime& window) { window.showMessageBox(literalText("该分享已失效")); }},
+    };
+    for (const auto& [name, wait] : waits) {
+        SCOPED_TRACE(name);
+        Win32WindowRuntime runtime;
+        ProgramState state;
+        std::atomic<bool> ended{false};
+        std::atomic<bool> stopSeen{false};
+        const std::map<Control, Command> commands = {
+            {Control::按钮3, [&, wait = wait](CommandContext& context) {
+                 wait(context.window);
+                 stopSeen = context.stop.stop_requested();
+                 ended = true;
+             }}};
+        HWND mainWindow = nullptr;
+        bool shown = false;
+        runtime.setModalShownHook([&](HWND) {
+            shown = true;
+            PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+        });
+        // Should the loop not end by itself, end it so the test fails, not
+        // hangs.
+        const UINT_PTR watchdog =
+            SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(1); });
 
-    runClient(runtime, state, Text(kTestSiteBase), commands, [&](MainWindow& window) {
-        mainWindow = window.handle();
-        PostMessageW(window.control("按钮3"), BM_CLICK, 0, 0);
-    });
-    KillTimer(nullptr, watchdog);
+        runClient(runtime, state, Text(kTestSiteBase), commands, [&](MainWindow& window) {
+            mainWindow = window.handle();
+            PostMessageW(window.control("按钮3"), BM_CLICK, 0, 0);
+        });
+        KillTimer(nullptr, watchdog);
 
-    EXPECT_TRUE(ended.load());
-    EXPECT_TRUE(stopSeen.load());
-    EXPECT_EQ(runtime.runningWorkers(), 0);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(ended.load());
+        EXPECT_TRUE(stopSeen.load());
+        EXPECT_EQ(runtime.runningWorkers(), 0);
+    }
 }
 
 }  // namespace
