@@ -96,7 +96,9 @@ class Win32WindowRuntime final : public QueuedWindowRuntime {
     void closeWaitedWindows() override;
 
   private:
-    // What the message-only window is told.
+    // What the message-only window is told: apply the queue now or once a
+    // frame has passed, a dialog of ours has shown (its window in lParam),
+    // run a waited-for call (the routine in lParam).
     enum WakeReason : WPARAM { kApplyNow = 1, kApplyPaced = 2, kModalShown = 3, kRunWaited = 4 };
     struct OpenModal {
         HWND window;
@@ -115,7 +117,8 @@ class Win32WindowRuntime final : public QueuedWindowRuntime {
     // posted again for the loop that ends on it).
     bool pumpWaiting();
     void dispatch(MSG& message);
-    // Window thread: a message box just opened; finds its window.
+    // Window thread, on a timer while a message box is open: finds the box
+    // once it shows, and tells the shown hook.
     void noteMessageBox();
     void opened(HWND window, bool messageBox);
     void closed(HWND window);
