@@ -12,6 +12,7 @@
 #include "tests/http/wire_differences.h"
 #include "tests/http/wire_text.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/loopback_server_cookies.h"
 
 // The same fetch calls through the platform's WinHttp and WinInet (the real
 // ones on Windows, the libcurl stand-ins on Linux) against the loopback
@@ -216,6 +217,8 @@ std::string requestsSeen(const LoopbackServer& server) {
 class WireComparison : public testing::TestWithParam<WireCase> {};
 
 TEST_P(WireComparison, RequestBytes) {
+    // WinInet would send the cookies earlier tests' servers set.
+    forgetLoopbackCookies();
     LoopbackServer server;
     ASSERT_TRUE(server.listening());
     GetParam().fetch(server);

@@ -27,11 +27,9 @@ struct RequestThread::Shared {
 
 namespace {
 
-using Lock = std::unique_lock<std::mutex>;
-
 // Reads the body until it ends, fails or grows past its bound, keeping at
 // most a window of bytes ahead of the caller.
-void readBody(RequestThread::Shared& s, Lock& lock) {
+void readBody(RequestThread::Shared& s, RequestThread::Lock& lock) {
     std::string chunk(RequestThread::kWindow, '\0');
     for (;;) {
         s.changed.wait(lock, [&] { return s.quit || s.ready() < RequestThread::kWindow; });
@@ -125,15 +123,14 @@ Wait RequestThread::run(std::function<void()> call, Clock::time_point deadline) 
         thread_ = std::thread([shared = shared_] { serve(shared); });
     }
     Lock lock(shared_->mutex);
-    if (shared_->quit || stop_.stop_requested()) {
-        return stop_.stop_requested() ? Wait::stopped : Wait::timedOut;
+    if (!shared_->quit && !stop_.stop_requested()) {
+        shared_->call = std::move(call);
+        shared_->changed.notify_all();
+        if (shared_->changed.wait_until(lock, stop_, deadline, [&] { return !shared_->call; })) {
+            return Wait::done;
+        }
     }
-    shared_->call = std::move(call);
-    shared_->changed.notify_all();
-    if (shared_->changed.wait_until(lock, stop_, deadline, [&] { return !shared_->call; })) {
-        return Wait::done;
-    }
-    return stop_.stop_requested() ? Wait::stopped : Wait::timedOut;
+    return givenUp(lock);
 }
 
 void RequestThread::startReading(BodyReader reader, std::uint64_t mostBytes) {
@@ -151,15 +148,21 @@ void RequestThread::startReading(BodyReader reader, std::uint64_t mostBytes) {
 RequestThread::Body RequestThread::waitForBody(Clock::time_point deadline) {
     Lock lock(shared_->mutex);
     Shared& s = *shared_;
-    const bool there = s.changed.wait_until(lock, stop_, deadline,
-                                            [&] { return s.ready() > 0 || s.end || s.quit; });
-    if (stop_.stop_requested()) {
-        return Body{Wait::stopped, 0, std::nullopt};  // nothing more is handed out
-    }
-    if (!there || (s.quit && s.ready() == 0 && !s.end)) {
-        return Body{Wait::timedOut, 0, std::nullopt};
+    const bool there = !s.quit && s.changed.wait_until(lock, stop_, deadline, [&] {
+        return s.ready() > 0 || s.end || s.quit;
+    });
+    if (!there || s.quit || stop_.stop_requested()) {
+        return Body{givenUp(lock), 0, std::nullopt};  // nothing more is handed out
     }
     return Body{Wait::done, s.ready(), s.ready() == 0 ? s.end : std::nullopt};
+}
+
+Wait RequestThread::givenUp(Lock& lock) {
+    // A call given up on may still be under way: none starts after it.
+    shared_->quit = true;
+    lock.unlock();
+    shared_->changed.notify_all();
+    return stop_.stop_requested() ? Wait::stopped : Wait::timedOut;
 }
 
 std::size_t RequestThread::take(std::span<char> into) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -54,7 +55,8 @@ class RequestThread {
     RequestThread& operator=(RequestThread&&) = delete;
 
     // Runs `call` on the thread and waits for it, for `deadline` or for the
-    // stop request, whichever comes first.
+    // stop request, whichever comes first. Once a wait was given up on, no
+    // call starts any more and no body byte is handed out.
     Wait run(std::function<void()> call, Clock::time_point deadline);
 
     // Starts reading the body with `reader`, again and again, until it
@@ -62,8 +64,8 @@ class RequestThread {
     // `mostBytes`.
     void startReading(BodyReader reader, std::uint64_t mostBytes);
     // Waits until body bytes are there to take or reading has ended, for
-    // `deadline` or for the stop request. `ready` is the number of bytes
-    // there; `end` how reading ended, once it has and nothing is left.
+    // `deadline` or for the stop request; bytes already there come at once. `ready` is the number
+    // of bytes there; `end` how reading ended, once it has and nothing is left.
     struct Body {
         Wait wait;
         std::size_t ready = 0;
@@ -78,9 +80,12 @@ class RequestThread {
     void quit();
 
     struct Shared;
+    using Lock = std::unique_lock<std::mutex>;
 
   private:
     static void serve(const std::shared_ptr<Shared>& shared);
+    // Gives up for good, answering why.
+    Wait givenUp(Lock& lock);
 
     std::stop_token stop_;
     std::shared_ptr<Shared> shared_;
