@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/com/com_apartment.h"
-#include "platform/net/curl/winhttp_url.h"
+#include "platform/net/system_fetchers.h"
 #include "tests/support/loopback_server_io.h"
 
 namespace quorrin {
@@ -174,7 +174,9 @@ std::optional<UrlComponents> FakeWinHttp::crackUrl(const std::u16string& url) co
     if (script_->failAt == WinHttpStep::crackUrl) {
         return std::nullopt;
     }
-    return crackHttpUrl(url);
+    // The system's own cracking: the fake scripts the exchange, not the
+    // address rules.
+    return defaultWinHttp().crackUrl(url);
 }
 
 std::unique_ptr<WinHttpSession> FakeWinHttp::open(std::uint32_t accessType,
