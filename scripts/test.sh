@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test through CTest; then gives
-# each fuzz target a short run, and runs the tests that start threads under
-# ThreadSanitizer.
+# each fuzz target a short run, runs the tests that start threads under
+# ThreadSanitizer, and cross-builds the Windows program and runs its tests
+# under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,3 +32,11 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORRIN_TSAN=ON -DQUOR
 cmake --build "$tsan" -j2 --target quorrin_app_tests quorrin_platform_tests quorrin_gui_tests
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:ignore_noninstrumented_modules=1:history_size=7" \
   ctest --test-dir "$tsan" --output-on-failure -j2 -E '_NOT_BUILT$'
+
+# Windows: the same sources cross-built with mingw-w64 (scripts/build-windows.sh)
+# and every test program run under wine, the window tests on an Xvfb of their
+# own; the flow through the Win32 windows runs against the Linux demo site
+# built above.
+scripts/build-windows.sh build/windows \
+  -DQUORRIN_DEMO_SITE_PROGRAM="$PWD/$build/demo/quorrin_demo_site"
+ctest --test-dir build/windows --output-on-failure -j2

@@ -68,11 +68,13 @@ quorrinWineEnv() {
 # showed boxes instead of Chinese. Replacing the names, not editing the links,
 # holds whatever code page wine runs in (it rewrites the links when that
 # changes).
+# Windows are not "managed" by a window manager: on a bare Xvfb there is none,
+# and wine otherwise waits two seconds for one whenever a window goes away.
 # The stamp's number goes up whenever this set-up changes, so that prefixes
 # made before go through it again.
 quorrinMakeWinePrefix() {
   quorrinWineEnv "${1:-}"
-  local stamp="$WINEPREFIX/.quorrin-setup-1"
+  local stamp="$WINEPREFIX/.quorrin-setup-2"
   [ -f "$stamp" ] && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
@@ -89,6 +91,7 @@ quorrinMakeWinePrefix() {
       quietWine wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" \
         /t REG_SZ /d "WenQuanYi Micro Hei" /f || exit 1
     done
+    quietWine wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f || exit 1
     wineserver -w
     touch "$stamp"
   ) 9>"$WINEPREFIX.lock"

@@ -6,10 +6,12 @@
 # no display at all, which is what console tests want.
 # --timeout (or QUORRIN_WINE_TIMEOUT, default 600) ends an exe that hangs;
 # the status is then 124, as timeout(1) gives it.
-# QUORRIN_WINE_LOCALE (for example zh_CN.UTF-8) runs the exe in that locale:
-# wine then answers GetACP() with 936 as a Chinese Windows does; by default it
-# is 1252. The Debian locale need not be installed. Keep one locale for a whole
-# test run: wine rewrites parts of the prefix when the code page changes.
+# QUORRIN_WINE_LOCALE (default zh_CN.UTF-8) runs the exe in that locale: the
+# client's home is a Chinese Windows, whose ANSI code page is 936, and wine
+# answers GetACP() with 936 only then (1252 otherwise; set the variable empty
+# for wine's own default). The Debian locale need not be installed. Keep one
+# locale for a whole test run: wine rewrites parts of the prefix when the code
+# page changes.
 # CMake's CMAKE_CROSSCOMPILING_EMULATOR points here (cmake/mingw-w64-x86_64.cmake),
 # so CTest runs and lists the test programs through this script; CTest passes
 # no options, hence the environment variables.
@@ -80,9 +82,10 @@ else
 fi
 
 wineCommand=(timeout --kill-after=10 "$timeoutSeconds" wine)
-if [ -n "${QUORRIN_WINE_LOCALE:-}" ]; then
+wineLocale="${QUORRIN_WINE_LOCALE-zh_CN.UTF-8}"
+if [ -n "$wineLocale" ]; then
   # Given to wine only: this shell would warn that it cannot switch to it.
-  wineCommand=(env LC_ALL="$QUORRIN_WINE_LOCALE" "${wineCommand[@]}")
+  wineCommand=(env LC_ALL="$wineLocale" "${wineCommand[@]}")
 fi
 
 status=0
