@@ -72,6 +72,11 @@ TEST(WinInetCurl, SendsTheHeaderBlockAsGiven) {
         {"head with a body", "HEAD", "/h", "", "k=v", "", "HEAD /h HTTP/1.1",
          "Content-Length: 3\r\n"},
         {"dot segments and spaces", "GET", "/a/../b c", "", "", "", "GET /a/../b%20c HTTP/1.1", ""},
+        // Passed on as they are; libcurl escapes them, in lower case.
+        {"code page bytes in the path", "GET", "/\xD6\xD0 x", "", "", "",
+         "GET /%d6%d0%20x HTTP/1.1", ""},
+        {"a value that ends in a colon", "GET", "/", "X-T: a:\r\nX-U:  ", "", "", "GET / HTTP/1.1",
+         "X-T: a:\r\nX-U:\r\n"},
     };
     for (const WireCase& c : cases) {
         SCOPED_TRACE(c.name);

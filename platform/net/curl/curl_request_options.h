@@ -2,11 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <array>
+#include <chrono>
 #include <string>
-#include <string_view>
-
-#include "platform/net/curl/curl_holder.h"
 
 // What the WinHttp and WinInet exchanges set on libcurl alike.
 namespace quorrin {
@@ -14,20 +11,22 @@ namespace quorrin {
 // Redirects libcurl follows before it gives up on a chain.
 inline constexpr long kCurlMaxRedirects = 10;
 
-// The headers libcurl would add of its own besides Host and Content-Length.
-inline constexpr std::array<std::string_view, 4> kCurlOwnHeaders{"Accept", "Expect", "Content-Type",
-                                                                 "Proxy-Connection"};
+struct CurlRequestBasics {
+    std::string url;
+    // The schemes a followed redirect may lead to, as libcurl lists them.
+    const char* redirectSchemes = "http,https";
+    bool followsRedirects = true;
+    long httpVersion = CURL_HTTP_VERSION_1_1;
+    // The longest the connection may take to set up; 0: no limit of its own.
+    std::chrono::milliseconds connectLimit{0};
+    // The longest the peer may stay silent, counted in whole seconds
+    // (rounded up); 0: no limit of its own.
+    std::chrono::milliseconds silenceLimit{0};
+};
 
-// Appends an empty entry ("Name:", which removes the header) for each of
-// libcurl's own headers that `hasHeader(name)` says the caller's lines lack,
-// so that only Host (and Content-Length with a body) is left to libcurl.
-template <typename HasHeader>
-void blockCurlOwnHeaders(CurlSlist& list, const HasHeader& hasHeader) {
-    for (const std::string_view own : kCurlOwnHeaders) {
-        if (!hasHeader(own)) {
-            list.append((std::string(own) + ":").c_str());
-        }
-    }
-}
+// The address, http and https alone, the redirect rules, the protocol
+// version, verified certificates, the path sent as given (no dot segment
+// resolved), no signal, and the two waits. libcurl copies the address.
+void setCurlRequestBasics(CURL* curl, const CurlRequestBasics& basics);
 
 }  // namespace quorrin

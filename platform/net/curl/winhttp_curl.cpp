@@ -16,23 +16,6 @@ namespace {
 
 using winhttp_curl::Settings;
 
-// A request line holds no space, control byte or raw non-ASCII byte.
-std::string escapedObjectName(const std::u16string& objectName) {
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : fromUtf16(kCodePageUtf8, objectName)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F) {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped.empty() ? "/" : escaped;
-}
-
 class CurlRequest final : public WinHttpRequest {
   public:
     explicit CurlRequest(Settings settings) : settings_(std::move(settings)) {}
@@ -170,7 +153,7 @@ class CurlConnection final : public WinHttpConnection {
         if (!isToken(settings.verb)) {
             return nullptr;
         }
-        settings.objectName = escapedObjectName(objectName);
+        settings.objectName = fromUtf16(kCodePageUtf8, objectName);
         settings.secure = (flags & WINHTTP_FLAG_SECURE) != 0;
         if (settings.port == 0) {
             settings.port = settings.secure ? 443 : 80;

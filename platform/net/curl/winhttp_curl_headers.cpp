@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/net/curl/curl_header_lines.h"
 #include "platform/net/http_token.h"
 #include "platform/net/winhttp.h"
 #include "platform/text/ascii_case.h"
@@ -20,12 +21,12 @@ std::string_view trimmed(std::string_view s) {
 
 // A line goes on the wire only when it cannot break the request apart.
 std::optional<std::pair<std::string, std::string>> parsedLine(std::string_view line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) {
+    const std::optional<HeaderField> field = headerField(line);
+    if (!field) {
         return std::nullopt;
     }
-    const std::string_view name = trimmed(line.substr(0, colon));
-    const std::string_view value = trimmed(line.substr(colon + 1));
+    const std::string_view name = trimmed(field->name);
+    const std::string_view value = trimmed(field->value);
     const bool controlInValue = std::any_of(value.begin(), value.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return (byte < 0x20 && c != '\t') || byte == 0x7F;
@@ -38,13 +39,7 @@ std::optional<std::pair<std::string, std::string>> parsedLine(std::string_view l
 
 std::optional<HeaderLines> parsedBlock(std::string_view block) {
     HeaderLines lines;
-    while (!block.empty()) {
-        const std::size_t end = std::min(block.find("\r\n"), block.size());
-        const std::string_view line = block.substr(0, end);
-        block.remove_prefix(std::min(end + 2, block.size()));
-        if (line.empty()) {
-            continue;
-        }
+    for (const std::string_view line : headerLines(block)) {
         auto parsed = parsedLine(line);
         if (!parsed) {
             return std::nullopt;

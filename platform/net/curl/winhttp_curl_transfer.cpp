@@ -1,49 +1,26 @@
 #include "platform/net/curl/winhttp_curl_transfer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <string_view>
 
+#include "platform/net/curl/curl_header_lines.h"
 #include "platform/net/curl/curl_request_body.h"
 #include "platform/net/curl/curl_request_options.h"
-#include "platform/text/ascii_case.h"
+#include "platform/net/curl/curl_request_url.h"
 
 namespace quorrin::winhttp_curl {
 namespace {
 
 constexpr long kReceiveBuffer = 64L << 10;
-constexpr std::int64_t kMsPerSecond = 1000;
 
-bool hasHeader(const Settings& s, std::string_view name) {
-    return std::any_of(s.headers.begin(), s.headers.end(),
-                       [&](const auto& header) { return equalsIgnoringCase(header.first, name); });
-}
-
-// The caller's lines as they are, then empty entries that stop libcurl from
-// adding headers of its own: only Host (and Content-Length with a body) is
-// left to it.
-CurlSlist headerList(const Settings& s) {
-    CurlSlist list;
+// The caller's lines as WinHttp sends them, "Name: value".
+std::vector<std::string> wireLines(const Settings& s) {
+    std::vector<std::string> lines;
+    lines.reserve(s.headers.size());
     for (const auto& [name, value] : s.headers) {
-        // "Name:" alone would remove the header; "Name;" sends it empty.
-        list.append((value.empty() ? name + ";" : name + ": " + value).c_str());
+        lines.push_back(name + ": " + value);
     }
-    blockCurlOwnHeaders(list, [&s](std::string_view name) { return hasHeader(s, name); });
-    return list;
-}
-
-std::string requestUrl(const Settings& s) {
-    std::string url = s.secure ? "https://" : "http://";
-    const bool ipv6 = s.host.find(':') != std::string::npos && !s.host.starts_with('[');
-    url += ipv6 ? "[" + s.host + "]" : s.host;
-    url += ':';
-    url += std::to_string(s.port);
-    if (!s.objectName.starts_with('/')) {
-        url += '/';
-    }
-    url += s.objectName;
-    return url;
+    return lines;
 }
 
 void setLogins(CURL* curl, const Settings& s) {
@@ -59,26 +36,19 @@ void setLogins(CURL* curl, const Settings& s) {
     }
 }
 
-// Time-outs of up to the largest int each, added up in 64 bits and handed
-// to libcurl no larger than it takes.
-long asLong(std::int64_t value) {
-    return static_cast<long>(std::min<std::int64_t>(value, LONG_MAX));
+// WinHttp limits each wait on its own. Here resolving counts into setting up
+// the connection, and the longer of the send and receive limits is how long
+// the peer may stay silent. Time-outs of up to the largest int each are
+// added up in 64 bits.
+std::chrono::milliseconds connectLimit(const Settings& s) {
+    if (s.connectMs <= 0) {
+        return std::chrono::milliseconds(0);
+    }
+    return std::chrono::milliseconds(std::int64_t{std::max(s.resolveMs, 0)} + s.connectMs);
 }
 
-// WinHttp limits each wait on its own; libcurl knows a limit for setting up
-// the connection and a least speed. The second, one byte a second for as
-// long as the send or receive limit, ends a peer that stays silent so long.
-void setTimeouts(CURL* curl, const Settings& s) {
-    if (s.connectMs > 0) {
-        const std::int64_t setUp = std::int64_t{std::max(s.resolveMs, 0)} + s.connectMs;
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, asLong(setUp));
-    }
-    const std::int64_t silenceMs = std::max(s.sendMs, s.receiveMs);
-    if (silenceMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
-                         asLong((silenceMs + kMsPerSecond - 1) / kMsPerSecond));
-    }
+std::chrono::milliseconds silenceLimit(const Settings& s) {
+    return std::chrono::milliseconds(std::max({s.sendMs, s.receiveMs, 0}));
 }
 
 }  // namespace
@@ -93,18 +63,16 @@ std::chrono::milliseconds deadlineOf(const Settings& s) {
 }
 
 Prepared prepare(CURL* curl, const Settings& settings, std::span<const char> body) {
-    const std::string url = requestUrl(settings);  // libcurl copies it
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    // As WinHttp by default: never from https down to http.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, settings.secure ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, settings.redirectsDisabled ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kCurlMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setCurlRequestBasics(
+        curl,
+        CurlRequestBasics{.url = curlRequestUrl(settings.secure, settings.host, settings.port,
+                                                settings.objectName, NonAsciiPathBytes::escaped),
+                          // As WinHttp by default: never from https down to http.
+                          .redirectSchemes = settings.secure ? "https" : "http,https",
+                          .followsRedirects = !settings.redirectsDisabled,
+                          .httpVersion = CURL_HTTP_VERSION_1_1,
+                          .connectLimit = connectLimit(settings),
+                          .silenceLimit = silenceLimit(settings)});
     // Larger reads than libcurl's 16 KB: a page of a megabyte arrives in a
     // few system calls rather than dozens.
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
@@ -114,10 +82,9 @@ Prepared prepare(CURL* curl, const Settings& settings, std::span<const char> bod
     // libcurl's cookie engine stays off: the caller's cookies travel in its
     // own header lines alone, and the cookies a response sets are read from
     // its header block, so no Cookie line of libcurl's making can join them.
-    setTimeouts(curl, settings);
     setLogins(curl, settings);
     const bool endAfterHeaders = setVerbAndBody(curl, settings.verb, body);
-    return Prepared{headerList(settings), endAfterHeaders};
+    return Prepared{curlHeaderList(wireLines(settings)), endAfterHeaders};
 }
 
 }  // namespace quorrin::winhttp_curl

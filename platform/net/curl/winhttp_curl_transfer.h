@@ -33,7 +33,7 @@ struct Settings {
     int port = 0;
     bool secure = false;
     std::string verb;
-    std::string objectName;  // escaped for the request line
+    std::string objectName;  // path and extra information in UTF-8, unescaped
     int resolveMs = 0;       // the four time-outs; 0 or below: no limit of its own
     int connectMs = kDefaultConnectMs;
     int sendMs = kDefaultSendMs;
