@@ -1,6 +1,8 @@
-// The code-page calls and the conversion routines on them, each against
-// ICU's converter run over the whole input at once: the quick paths and
-// the turns between them and the converter must give the same result.
+// The code-page calls and the conversion routines on them, each against a
+// reading of the input made independently of the quick paths: UTF-8 by
+// ICU's converter over the whole input at once, code page 936 a character
+// at a time, each character through the call on its own (every one of which
+// codepage936_table_test holds to the system's answer).
 #include <unicode/ucnv.h>
 
 #include <cstdlib>
@@ -15,12 +17,8 @@
 namespace quorrin::fuzz {
 namespace {
 
-const char* converterName(unsigned codePage) {
-    return codePage == kCodePageUtf8 ? "UTF-8" : kGbkConverterName;
-}
-
-std::u16string icuToUnits(unsigned codePage, std::string_view narrow) {
-    const Converter converter = openConverter(converterName(codePage));
+std::u16string icuUtf8ToUnits(std::string_view narrow) {
+    const Converter converter = openConverter("UTF-8");
     std::u16string out(narrow.size() * 2 + 2, u'\0');
     UErrorCode status = U_ZERO_ERROR;
     const int32_t size = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(out.data()),
@@ -33,8 +31,8 @@ std::u16string icuToUnits(unsigned codePage, std::string_view narrow) {
     return out;
 }
 
-std::string icuFromUnits(unsigned codePage, std::u16string_view wide) {
-    const Converter converter = openConverter(converterName(codePage));
+std::string icuUnitsToUtf8(std::u16string_view wide) {
+    const Converter converter = openConverter("UTF-8");
     std::string out(wide.size() * 4 + 1, '\0');
     UErrorCode status = U_ZERO_ERROR;
     const int32_t size = ucnv_fromUChars(
@@ -45,6 +43,37 @@ std::string icuFromUnits(unsigned codePage, std::u16string_view wide) {
     }
     out.resize(static_cast<std::size_t>(size));
     return out;
+}
+
+// A lead byte takes the byte after it along, unless the input ends there or
+// that byte is zero.
+std::u16string gbkByCharacter(std::string_view narrow) {
+    std::u16string units;
+    for (std::size_t at = 0; at < narrow.size();) {
+        const auto byte = static_cast<unsigned char>(narrow[at]);
+        const bool pair =
+            byte >= 0x81 && byte <= 0xFE && at + 1 < narrow.size() && narrow[at + 1] != '\0';
+        const std::size_t length = pair ? 2 : 1;
+        units += toUtf16(kCodePageGbk, narrow.substr(at, length));
+        at += length;
+    }
+    return units;
+}
+
+std::string gbkByUnit(std::u16string_view wide) {
+    std::string bytes;
+    for (const char16_t unit : wide) {
+        bytes += fromUtf16(kCodePageGbk, std::u16string_view(&unit, 1));
+    }
+    return bytes;
+}
+
+std::u16string referenceUnits(unsigned codePage, std::string_view narrow) {
+    return codePage == kCodePageUtf8 ? icuUtf8ToUnits(narrow) : gbkByCharacter(narrow);
+}
+
+std::string referenceBytes(unsigned codePage, std::u16string_view wide) {
+    return codePage == kCodePageUtf8 ? icuUnitsToUtf8(wide) : gbkByUnit(wide);
 }
 
 std::u16string unitsOf(std::string_view bytes) {
@@ -77,7 +106,7 @@ void checkNarrowCall(unsigned codePage, std::string_view narrow) {
         std::abort();
     }
     wide.resize(static_cast<std::size_t>(measured));
-    if (wide != icuToUnits(codePage, narrow)) {
+    if (wide != referenceUnits(codePage, narrow)) {
         std::abort();
     }
 }
@@ -93,20 +122,20 @@ void checkWideCall(unsigned codePage, unsigned flags, std::u16string_view wide) 
         std::abort();
     }
     narrow.resize(static_cast<std::size_t>(measured));
-    if (flags == 0 && narrow != icuFromUnits(codePage, wide)) {
+    if (flags == 0 && narrow != referenceBytes(codePage, wide)) {
         std::abort();
     }
 }
 
 void checkRoutines(const Text& text, std::string_view raw) {
-    const std::u16string gbkUnits = icuToUnits(kCodePageGbk, text.view());
-    const std::u16string utf8Units = icuToUnits(kCodePageUtf8, text.view());
+    const std::u16string gbkUnits = referenceUnits(kCodePageGbk, text.view());
+    const std::u16string utf8Units = referenceUnits(kCodePageUtf8, text.view());
     if (ansiToWide(text, kCodePageGbk).str() != bytesOf(gbkUnits + u'\0') ||
         ansiToWide(text).str() != bytesOf(utf8Units + u'\0')) {
         std::abort();
     }
-    if (gbkToUtf8(text) != Text(icuFromUnits(kCodePageUtf8, gbkUnits)) ||
-        utf8ToGbk(text) != Text(icuFromUnits(kCodePageGbk, utf8Units)) ||
+    if (gbkToUtf8(text) != Text(referenceBytes(kCodePageUtf8, gbkUnits)) ||
+        utf8ToGbk(text) != Text(referenceBytes(kCodePageGbk, utf8Units)) ||
         utf8ToGbk(Text(text)) != utf8ToGbk(text)) {
         std::abort();
     }
@@ -119,8 +148,8 @@ void checkRoutines(const Text& text, std::string_view raw) {
     std::u16string units = unitsOf(raw);
     units.resize(std::min(units.size(), units.find(u'\0')));
     const ByteSet rawWide{std::string(raw)};
-    if (wideToAnsi(rawWide, kCodePageGbk) != Text(icuFromUnits(kCodePageGbk, units)) ||
-        wideToAnsi(rawWide, kCodePageUtf8) != Text(icuFromUnits(kCodePageUtf8, units))) {
+    if (wideToAnsi(rawWide, kCodePageGbk) != Text(referenceBytes(kCodePageGbk, units)) ||
+        wideToAnsi(rawWide, kCodePageUtf8) != Text(referenceBytes(kCodePageUtf8, units))) {
         std::abort();
     }
     if (wideToGbk(rawWide) != Text(fromUtf16(kCodePageGbk, units, kCompositeCheck))) {
@@ -145,9 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::checkNarrowCall(codePage, raw);
         fuzz::checkWideCall(codePage, wideFlags, fuzz::unitsOf(raw));
     }
-    if (toUtf16(codePage, raw) != fuzz::icuToUnits(codePage, raw) ||
+    if (toUtf16(codePage, raw) != fuzz::referenceUnits(codePage, raw) ||
         fromUtf16(codePage, fuzz::unitsOf(raw)) !=
-            fuzz::icuFromUnits(codePage, fuzz::unitsOf(raw))) {
+            fuzz::referenceBytes(codePage, fuzz::unitsOf(raw))) {
         std::abort();
     }
     fuzz::checkRoutines(Text(raw), raw);

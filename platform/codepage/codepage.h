@@ -5,12 +5,14 @@
 #include <string_view>
 
 // The two code-page calls the conversion routines are built on, with the
-// conventions those routines rely on: a length of -1 means "zero-terminated,
-// terminator included"; a capacity of 0 measures and writes nothing; the
-// result is the number of units (or bytes) written or measured, and 0 means
-// failure, including a buffer too small for the whole result. Bytes the
-// source code page cannot decode, and characters the target lacks, become
-// the replacement character; they never fail the call.
+// system's conventions: a length of -1 (any negative length) means
+// "zero-terminated, terminator included"; a capacity of 0 measures and
+// writes nothing; the result is the number of units (or bytes) written or
+// measured, and 0 means failure, including a buffer too small for the whole
+// result. Bytes the source code page cannot decode, and characters the
+// target lacks, become the replacement character ("?" in code page 936,
+// U+FFFD from UTF-8); they never fail the call. On Windows these are the
+// system's own calls; tests/fixtures/codepage936 holds what they answer.
 namespace quorrin {
 
 inline constexpr unsigned kCodePageAnsi = 0;  // the ANSI code page, which is 936 here

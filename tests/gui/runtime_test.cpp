@@ -29,8 +29,9 @@ TEST(TextCrossing, CodePage936AndUtf16MeetOnlyHere) {
         {"full-width colon", QString::fromUtf8("信息："), "\xD0\xC5\xCF\xA2\xA3\xBA",
          QString::fromUtf8("信息：")},
         {"euro sign", QString::fromUtf8("€"), "\x80", QString::fromUtf8("€")},
-        {"emoji has no code-page character", QString::fromUtf8("a😀b"), "a?b",
-         QStringLiteral("a?b")},
+        // Both units of its surrogate pair are characters the code page lacks.
+        {"emoji has no code-page character", QString::fromUtf8("a😀b"), "a??b",
+         QStringLiteral("a??b")},
         {"zero character ends the text", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"),
          "ab", QStringLiteral("ab")},
     };

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "platform/codepage/codepage.h"
+#include "tests/support/under_wine.h"
 
 namespace quorrin {
 namespace {
 
 // Both directions with the Windows conventions: capacity 0 measures, a
-// buffer too small fails with 0, length -1 takes the terminator along.
+// buffer too small fails with 0, length -1 takes the terminator along. The
+// same cases run against the system's own calls on Windows; what code page
+// 936 gives for every single input is in codepage936_table_test.cpp.
 std::u16string toWide(unsigned codePage, const std::string& narrow, int length) {
     const int units = multiByteToWideChar(codePage, 0, narrow.c_str(), length, nullptr, 0);
     std::u16string wide(static_cast<std::size_t>(units), u'\0');
@@ -39,6 +42,8 @@ struct ToWideCase {
     std::string narrow;
     int length;  // -1: zero-terminated
     std::u16string expected;
+    // Why wine answers otherwise than Windows, where it does.
+    const char* wineDiffers = nullptr;
 };
 
 TEST(MultiByteToWideChar, Cases) {
@@ -51,20 +56,31 @@ TEST(MultiByteToWideChar, Cases) {
         {"explicit length stops early", kCodePageGbk, "abc", 2, u"ab"},
         {"0x80 is the euro sign", kCodePageGbk, "\x80", 1, u"\u20AC"},
         {"surrogate pair from utf-8", kCodePageUtf8, "\xF0\x9F\x98\x80", 4, u"\U0001F600"},
-        {"stray lead byte before ascii", kCodePageGbk, "\x81 a", 3, u"\uFFFD a"},
-        {"stray lead byte at the end", kCodePageGbk, "a\x81", 2, u"a\uFFFD"},
+        // A lead byte is read with the byte after it, whatever that is.
+        {"stray lead byte before ascii", kCodePageGbk, "\x81 a", 3, u"?a"},
+        {"stray lead byte at the end", kCodePageGbk, "a\x81", 2, u"a?"},
         {"stray lead byte before the terminator", kCodePageGbk, "a\x81", -1,
-         std::u16string(u"a\uFFFD\0", 3)},
+         std::u16string(u"a?\0", 3)},
+        {"any negative length is zero-terminated", kCodePageGbk, "ab", -2,
+         std::u16string(u"ab\0", 3)},
         {"invalid utf-8 byte", kCodePageUtf8,
          "a\xFF"
          "b",
          3, u"a\uFFFDb"},
         {"utf-8 lead without its continuation", kCodePageUtf8, "a\xC3(", 3, u"a\uFFFD("},
         {"truncated utf-8 at the end", kCodePageUtf8, "a\xE4\xB8", 3, u"a\uFFFD"},
-        {"encoded surrogate in utf-8", kCodePageUtf8, "\xED\xA0\x80", 3, u"\uFFFD\uFFFD\uFFFD"},
+        // One U+FFFD for each most of a sequence that could have begun a
+        // character, as Windows 10 reads it (and ICU, the Unicode practice).
+        {"cut utf-8 sequence before ascii", kCodePageUtf8, "\xE0 \xC0", 3, u"\uFFFD \uFFFD",
+         "wine takes the bytes after a cut sequence near the end into it"},
+        {"encoded surrogate in utf-8", kCodePageUtf8, "\xED\xA0\x80", 3, u"\uFFFD\uFFFD\uFFFD",
+         "wine reads ED A0 as one broken sequence, though A0 cannot follow ED"},
     };
     for (const ToWideCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.wineDiffers != nullptr && testing::underWine()) {
+            continue;
+        }
         const std::u16string got = toWide(c.codePage, c.narrow, c.length);
         EXPECT_EQ(got.size(), c.expected.size());
         EXPECT_EQ(got, c.expected);
@@ -88,7 +104,6 @@ TEST(MultiByteToWideChar, RejectsWhatItCannotRead) {
     char16_t out[8] = {};
     EXPECT_EQ(multiByteToWideChar(kCodePageGbk, 0, nullptr, -1, out, 8), 0);
     EXPECT_EQ(multiByteToWideChar(kCodePageGbk, 0, "abc", 0, out, 8), 0);
-    EXPECT_EQ(multiByteToWideChar(kCodePageGbk, 0, "abc", -2, out, 8), 0);
     EXPECT_EQ(multiByteToWideChar(kCodePageGbk, 0, "abc", 3, out, -1), 0);
     EXPECT_EQ(multiByteToWideChar(kCodePageGbk, 0, "abc", 3, nullptr, 8), 0);
     EXPECT_EQ(multiByteToWideChar(12345, 0, "abc", 3, out, 8), 0);
@@ -116,7 +131,8 @@ TEST(WideCharToMultiByte, Cases) {
          u"a\u0E01"
          "b",
          3, 0, "a?b"},
-        {"surrogate pair without a code-936 form", kCodePageGbk, u"\U0001F600", 2, 0, "?"},
+        // Each unit of the pair is a character the code page lacks.
+        {"surrogate pair without a code-936 form", kCodePageGbk, u"\U0001F600", 2, 0, "??"},
         {"surrogate pair to utf-8", kCodePageUtf8, u"\U0001F600", 2, 0, "\xF0\x9F\x98\x80"},
         {"unpaired high surrogate to utf-8", kCodePageUtf8,
          u"a\xD800"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/stream/text_stream.h"
+#include "tests/support/under_wine.h"
 
 namespace quorrin {
 namespace {
@@ -16,6 +17,8 @@ struct StreamCase {
     std::string body;
     std::string charset;
     std::optional<std::string> expected;  // code-page-936 bytes; nothing = refused
+    // Why wine answers otherwise than Windows, where it does.
+    const char* wineDiffers = nullptr;
 };
 
 TEST(ReadStreamText, DecodesTheDeclaredSetIntoCodePage936) {
@@ -29,11 +32,18 @@ TEST(ReadStreamText, DecodesTheDeclaredSetIntoCodePage936) {
         // A GBK character outside GB2312 survives a page labelled gb2312.
         {"gb2312 label reads GBK", "\x81\x40\xD6\xD0", "GB2312", "\x81\x40\xD6\xD0"},
         {"gbk", "\xD6\xD0", "GBK", "\xD6\xD0"},
+        {"gb18030 four-byte character", "\xD6\xD0\x81\x30\x84\x36", "gb18030", "\xD6\xD0\xA3\xA4",
+         "wine's MultiByteToWideChar has no code page 54936"},
         {"utf-16le needs its zero bytes", "A\0B\0\x2D\x4E"s, "utf-16le", "AB\xD6\xD0"},
         {"zero byte ends the text", "ab\0cd"s, "utf-8", "ab"},
         {"zero byte first", "\0abc"s, "utf-8", ""},
         {"empty body", "", "utf-8", ""},
-        {"character code page 936 lacks", "a\xF0\x9F\x98\x80z", "utf-8", "a?z"},
+        // Each unit of its surrogate pair is a character code page 936 lacks.
+        {"character code page 936 lacks", "a\xF0\x9F\x98\x80z", "utf-8", "a??z"},
+        {"best fit for a character code page 936 lacks", "\xC2\xA5 5", "utf-8", "\xA3\xA4 5"},
+        {"ignorable character", "a\xE2\x80\x8Bz", "utf-8", "a?z"},
+        {"windows-1252 quotes", "\x93q\x94", "windows-1252", "\xA1\xB0q\xA1\xB1"},
+        {"broken pair in a gbk page", "\x81\x30x\xD6", "gbk", "?x?"},
         {"invalid utf-8", "a\xFFz", "utf-8", "a?z"},
         {"markup around characters", "<p>\xE4\xB8\xAD</p>\xE6\x96\x87!", "utf-8",
          "<p>\xD6\xD0</p>\xCE\xC4!"},
@@ -54,6 +64,9 @@ TEST(ReadStreamText, DecodesTheDeclaredSetIntoCodePage936) {
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.wineDiffers != nullptr && testing::underWine()) {
+            continue;
+        }
         const std::optional<Text> text = readStreamText(ByteSet(c.body), Text(c.charset));
         ASSERT_EQ(text.has_value(), c.expected.has_value());
         if (text) {

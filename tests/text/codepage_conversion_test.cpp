@@ -38,10 +38,11 @@ TEST(GbkToUtf8, ConvertsEveryCase) {
         // 0x80 is one byte in code page 936 but three in UTF-8: more room
         // than the measure of the narrow side gives.
         {"single-byte euro signs", "\x80\x80\x80", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
-        {"invalid pair keeps the next ascii byte",
+        // A lead byte is read with the byte after it, whatever that is.
+        {"invalid pair takes the next byte along",
          "\x81\x20"
          "a",
-         "\xEF\xBF\xBD a"},
+         "?a"},
     };
     for (const NarrowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,10 +58,12 @@ TEST(Utf8ToGbk, ConvertsEveryCase) {
          "a\xE0\xB8\x81"
          "b",
          "a?b"},
+        // Each unit of the pair is a character code page 936 lacks.
         {"surrogate pair missing from 936",
          "a\xF0\x9F\x98\x80"
          "b",
-         "a?b"},
+         "a??b"},
+        {"best fit for a character missing from 936", "\xC2\xA5", "\xA3\xA4"},
         // One unit when measured as code page 936, two in UTF-8.
         {"stray lead byte before a letter",
          "\xE7"
@@ -217,10 +220,10 @@ TEST(GbkUtf8RoundTrip, RandomDoubleByteTextSurvives) {
             }
             const std::string pair = {static_cast<char>(lead(random)),
                                       static_cast<char>(trail(random))};
-            // Skip pairs that are no character: 0x7F is never a trail byte,
-            // and unassigned pairs decode to the replacement character.
+            // Skip pairs that are no character (0x7F is never a trail byte):
+            // they read as "?".
             const ByteSet wide = gbkToWide(Text(pair), true);
-            if (wide.length() != 2 || wide == bytesOf("\xFD\xFF"sv)) {
+            if (wide.length() != 2 || wide == bytesOf("?\x00"sv)) {
                 continue;
             }
             gbk += pair;

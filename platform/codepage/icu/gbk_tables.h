@@ -4,36 +4,47 @@
 #include <cstddef>
 #include <cstdint>
 
-// Code page 936 as ICU's windows-936-2000 converter reads and writes it,
-// character by character, in two tables read out of the converter once (on
-// first use, thread-safe, never changed after). They serve the quick paths
-// of the conversions; anything not in them is left to the converter.
+// Code page 936 as the system's code-page calls read and write it, in tables
+// made once (on first use, thread-safe, never changed after) from ICU's
+// windows-936-2000 converter, which has the same characters, and the
+// system's own rules where ICU's differ:
+// - writing, a character without a code takes the system's best fit where
+//   there is one ("¥" A3A4, "É" A8A6, "²" "2", a soft hyphen "-"), which is
+//   ICU's fallback mapping, except ICU's fallbacks to control codes (U+FFE9
+//   to 0x1B and the like), which the system does not have;
+// - writing, every unit without a code or best fit becomes one "?", an
+//   ignorable one (U+200B, U+FEFF) and each half of a surrogate pair
+//   included, where ICU writes nothing for an ignorable and one "?" a pair;
+// - reading, a lead byte and the byte after it are one character whatever
+//   that byte is, and a pair without a character becomes one "?" (ICU gives
+//   U+FFFD and reads an ASCII byte after the lead byte on its own); a lead
+//   byte at the end of the input, or before a zero byte, is a "?" of its own.
+// tests/fixtures/codepage936 holds the system's answers these are held to.
 namespace quorrin::gbk {
 
-// The bytes of each BMP code point, by its UTF-16 unit: a value below 0x100
-// is one byte, a larger one a lead and a trail byte. Surrogates are not in it.
-inline constexpr std::uint16_t kNoBytes = 0xFFFE;     // gives nothing (ICU skips ignorables)
-inline constexpr std::uint16_t kNotInTable = 0xFFFF;  // left to the converter
+inline constexpr char16_t kSubstitute = u'?';
+
+// Writing: the bytes of every UTF-16 unit, surrogates included: a value
+// below 0x100 is one byte, a larger one a lead and a trail byte.
 using UnitTable = std::array<std::uint16_t, 0x10000>;
 [[nodiscard]] const UnitTable& unitTable();
-
-// The one UTF-16 unit each lead byte 0x81..0xFE and trail byte 0x40..0xFE
-// read as together, or kNoUnit when the pair reads otherwise (as more than
-// one unit, or as the lead byte alone).
-inline constexpr char16_t kNoUnit = 0xFFFF;
-inline constexpr int kLeads = 0xFE - 0x81 + 1;
-inline constexpr int kTrails = 0xFE - 0x40 + 1;
-using PairTable = std::array<char16_t, static_cast<std::size_t>(kLeads) * kTrails>;
-[[nodiscard]] const PairTable& pairTable();
 
 inline constexpr bool isLead(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
-inline constexpr bool isTrail(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0xFE;
-}
-inline constexpr std::size_t pairIndex(unsigned char lead, unsigned char trail) {
-    return static_cast<std::size_t>(lead - 0x81) * kTrails + static_cast<std::size_t>(trail - 0x40);
+
+// Reading: the unit of every byte that is not a lead byte (the entries of
+// the lead bytes are not used), and of every lead byte with every byte
+// after it (the entries of a zero byte are not used).
+using ByteTable = std::array<char16_t, 0x100>;
+[[nodiscard]] const ByteTable& byteTable();
+
+inline constexpr int kLeads = 0xFE - 0x81 + 1;
+using PairTable = std::array<char16_t, static_cast<std::size_t>(kLeads) * 0x100>;
+[[nodiscard]] const PairTable& pairTable();
+
+inline constexpr std::size_t pairIndex(unsigned char lead, unsigned char next) {
+    return static_cast<std::size_t>(lead - 0x81) * 0x100 + next;
 }
 
 }  // namespace quorrin::gbk

@@ -7,27 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codepage/icu/gbk_quick.h"
+#include "platform/codepage/icu/gbk_codec.h"
 #include "platform/codepage/icu/icu_converter.h"
 #include "platform/codepage/icu/in_turns.h"
+#include "platform/stream/charset_label.h"
 
 namespace quorrin {
 namespace {
-
-constexpr int kMaxLabelLength = 64;
-
-// A label is handed to ICU only when it cannot be read as anything but a
-// converter name: no path, no option list, no empty name (which ICU would
-// take for the default converter).
-bool isPlainLabel(const Text& label) {
-    if (label.empty() || label.length() > kMaxLabelLength) {
-        return false;
-    }
-    return std::all_of(label.view().begin(), label.view().end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_' || c == '.' || c == ':';
-    });
-}
 
 struct LabelOverride {
     const char* label;
@@ -51,7 +37,7 @@ const char* converterName(const Text& label) {
     return label.c_str();
 }
 
-constexpr std::size_t kPivotUnits = 4096;
+constexpr std::size_t kChunkUnits = 4096;
 
 // The decoded text as it grows: `written` bytes of result, then room.
 struct Decoded {
@@ -62,52 +48,71 @@ struct Decoded {
     [[nodiscard]] std::size_t room() const { return bytes.size() - written; }
 };
 
-// Converts `in` from the declared set into code page 936 through ICU's own
-// pivot, after what `out` holds, with the converter the code-page calls use
-// (`gbk`), so a character it lacks becomes the same "?". False when the
-// conversion fails.
-bool appendConverted(UConverter* source, UConverter* gbk, std::string_view in, Decoded& out) {
-    std::array<UChar, kPivotUnits> pivot{};
-    UChar* pivotSource = pivot.data();
-    UChar* pivotTarget = pivot.data();
+// Writes `units` in code page 936 after what `out` holds, as the code-page
+// calls write them, growing it as needed.
+void appendUnits(std::u16string_view units, Decoded& out) {
+    while (!units.empty()) {
+        std::size_t taken = 0;
+        const std::size_t used = gbk::fromUnits(units, out.end(), out.room(), taken);
+        out.written += taken;
+        units.remove_prefix(used);
+        if (!units.empty()) {
+            out.bytes.resize(std::max<std::size_t>(out.bytes.size() * 2, 64));
+        }
+    }
+}
+
+// Reads `in` with `source` into UTF-16, a chunk at a time, and writes each
+// chunk after what `out` holds. False when the converter fails.
+bool appendConverted(UConverter* source, std::string_view in, Decoded& out) {
+    std::array<UChar, kChunkUnits> chunk{};
     const char* at = in.data();
-    bool first = true;
+    const char* const end = in.data() + in.size();
     for (;;) {
-        char* target = out.end();
+        UChar* target = chunk.data();
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_convertEx(gbk, source, &target, out.bytes.data() + out.bytes.size(), &at,
-                       in.data() + in.size(), pivot.data(), &pivotSource, &pivotTarget,
-                       pivot.data() + pivot.size(), first, true, &status);
-        first = false;
-        out.written = static_cast<std::size_t>(target - out.bytes.data());
+        ucnv_toUnicode(source, &target, chunk.data() + chunk.size(), &at, end, nullptr, true,
+                       &status);
+        appendUnits(std::u16string_view(reinterpret_cast<const char16_t*>(chunk.data()),
+                                        static_cast<std::size_t>(target - chunk.data())),
+                    out);
         if (status != U_BUFFER_OVERFLOW_ERROR) {
             return U_SUCCESS(status);
         }
-        out.bytes.resize(std::max<std::size_t>(out.bytes.size() * 2, 64));
     }
+}
+
+// Code page 936 is read as the code-page calls read it, which is not how
+// ICU reads a broken pair.
+bool appendGbk(std::string_view in, Decoded& out) {
+    std::array<char16_t, kChunkUnits> chunk{};
+    while (!in.empty()) {
+        std::size_t taken = 0;
+        in.remove_prefix(gbk::toUnits(in, chunk.data(), chunk.size(), taken));
+        appendUnits(std::u16string_view(chunk.data(), taken), out);
+    }
+    return true;
 }
 
 // Well-formed UTF-8 of the BMP goes the quick way; where that stops, ICU
 // reads up to and including the next ASCII byte, which no malformed
 // sequence takes in, so the quick way starts again on a character boundary.
 // The quick way stops where the buffer is full; the converter grows it.
-bool appendUtf8(UConverter* utf8, UConverter* gbk, std::string_view in, Decoded& out) {
+bool appendUtf8(UConverter* utf8, std::string_view in, Decoded& out) {
     const auto quick = [&](std::string_view rest) {
         std::size_t taken = 0;
         const std::size_t used = gbk::fromUtf8(rest, out.end(), out.room(), taken);
         out.written += taken;
         return used;
     };
-    const auto convert = [&](std::string_view piece) {
-        return appendConverted(utf8, gbk, piece, out);
-    };
+    const auto convert = [&](std::string_view piece) { return appendConverted(utf8, piece, out); };
     return inTurns(in, quick, convert, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool isUtf8(UConverter* converter) {
+bool isNamed(UConverter* converter, std::string_view name) {
     UErrorCode status = U_ZERO_ERROR;
-    const char* name = ucnv_getName(converter, &status);
-    return U_SUCCESS(status) && name != nullptr && std::string_view(name) == "UTF-8";
+    const char* own = ucnv_getName(converter, &status);
+    return U_SUCCESS(status) && own != nullptr && std::string_view(own) == name;
 }
 
 }  // namespace
@@ -120,17 +125,18 @@ std::optional<Text> readStreamText(const ByteSet& bytes, const Text& charset) {
     if (!converter) {
         return std::nullopt;
     }
-    const Converter gbk = openConverter(kGbkConverterName);
-    if (!gbk) {
-        return std::nullopt;
-    }
     // Mostly no longer than the input: UTF-8 and single-byte sets never grow
     // into code page 936 but by substitutions; grown when it falls short.
     // Zero bytes convert like any other; the text is cut at the first one.
     Decoded out{std::string(bytes.view().size(), '\0')};
-    const bool converted = isUtf8(converter.get())
-                               ? appendUtf8(converter.get(), gbk.get(), bytes.view(), out)
-                               : appendConverted(converter.get(), gbk.get(), bytes.view(), out);
+    bool converted = false;
+    if (isNamed(converter.get(), "UTF-8")) {
+        converted = appendUtf8(converter.get(), bytes.view(), out);
+    } else if (isNamed(converter.get(), kGbkConverterName)) {
+        converted = appendGbk(bytes.view(), out);
+    } else {
+        converted = appendConverted(converter.get(), bytes.view(), out);
+    }
     if (!converted) {
         return std::nullopt;
     }

@@ -1,77 +1,22 @@
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
 
-#include <array>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/codepage/codepage.h"
-#include "platform/codepage/icu/gbk_quick.h"
+#include "platform/codepage/icu/gbk_codec.h"
 #include "platform/stream/text_stream.h"
 
-// The quick paths must give exactly what ICU gives on its own, for every
-// character they take and wherever they hand over to ICU.
+// Code page 936 is read and written a character at a time, each as
+// codepage936_table_test.cpp holds it to the system's answer. A whole text
+// must give what its characters give one by one, whatever runs of ASCII
+// (taken eight bytes at a time), zero bytes and broken pairs it holds, and
+// the quick way from UTF-8 must give what reading UTF-8 and writing code
+// page 936 with the two calls gives, which is how the system's stream does it.
 namespace quorrin {
 namespace {
-
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-// ICU alone, the whole input in one conversion, cut at the first zero byte.
-std::string icuReading(const std::string& utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    const Converter from(ucnv_open("UTF-8", &status));
-    const Converter to(ucnv_open("windows-936-2000", &status));
-    EXPECT_TRUE(U_SUCCESS(status));
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* target = out.data();
-    const char* source = utf8.data();
-    std::array<UChar, 1024> pivot{};
-    UChar* pivotSource = pivot.data();
-    UChar* pivotTarget = pivot.data();
-    ucnv_convertEx(to.get(), from.get(), &target, out.data() + out.size(), &source,
-                   utf8.data() + utf8.size(), pivot.data(), &pivotSource, &pivotTarget,
-                   pivot.data() + pivot.size(), true, true, &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(target - out.data()));
-    return out.substr(0, out.find('\0'));
-}
-
-Converter openGbk() {
-    UErrorCode status = U_ZERO_ERROR;
-    Converter gbk(ucnv_open("windows-936-2000", &status));
-    EXPECT_TRUE(U_SUCCESS(status));
-    return gbk;
-}
-
-std::u16string icuUnits(const std::string& narrow) {
-    const Converter gbk = openGbk();
-    std::u16string out(narrow.size() + 1, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t size = ucnv_toUChars(gbk.get(), reinterpret_cast<UChar*>(out.data()),
-                                       static_cast<int32_t>(out.size()), narrow.data(),
-                                       static_cast<int32_t>(narrow.size()), &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(size));
-    return out;
-}
-
-std::string icuBytes(const std::u16string& wide) {
-    const Converter gbk = openGbk();
-    std::string out(wide.size() * 4 + 1, '\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t size = ucnv_fromUChars(gbk.get(), out.data(), static_cast<int32_t>(out.size()),
-                                         reinterpret_cast<const UChar*>(wide.data()),
-                                         static_cast<int32_t>(wide.size()), &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(size));
-    return out;
-}
 
 // The code-page calls with a buffer of exactly `capacity`.
 std::optional<std::u16string> callUnits(const std::string& narrow, std::size_t capacity) {
@@ -96,6 +41,36 @@ std::optional<std::string> callBytes(const std::u16string& wide, std::size_t cap
     }
     out.resize(static_cast<std::size_t>(size));
     return out;
+}
+
+// A text read a character at a time: a lead byte takes the byte after it
+// along, unless the text ends there or that byte is zero.
+std::u16string unitsByCharacter(const std::string& narrow) {
+    std::u16string units;
+    for (std::size_t at = 0; at < narrow.size();) {
+        const auto byte = static_cast<unsigned char>(narrow[at]);
+        const bool pair =
+            byte >= 0x81 && byte <= 0xFE && at + 1 < narrow.size() && narrow[at + 1] != '\0';
+        const std::size_t length = pair ? 2 : 1;
+        units += toUtf16(kCodePageGbk, narrow.substr(at, length));
+        at += length;
+    }
+    return units;
+}
+
+std::string bytesByUnit(const std::u16string& wide) {
+    std::string bytes;
+    for (const char16_t unit : wide) {
+        bytes += fromUtf16(kCodePageGbk, std::u16string(1, unit));
+    }
+    return bytes;
+}
+
+// UTF-8 as the system's stream reads it into code page 936: with the two
+// calls, cut at the first zero byte.
+std::string callsReading(const std::string& utf8) {
+    const std::string bytes = fromUtf16(kCodePageGbk, toUtf16(kCodePageUtf8, utf8));
+    return bytes.substr(0, bytes.find('\0'));
 }
 
 std::string streamReading(const std::string& utf8) {
@@ -129,7 +104,7 @@ Quick quickFromUtf8(const std::string& utf8, std::size_t capacity) {
     return {taken, out};
 }
 
-TEST(QuickUtf8ToGbk, EveryCharacterOfTheBasicPlaneAsIcuMapsIt) {
+TEST(QuickUtf8ToGbk, EveryCharacterOfTheBasicPlaneAsTheCallsWriteIt) {
     std::string all;
     for (char32_t c = 1; c < 0x10000; ++c) {
         if (c < 0xD800 || c > 0xDFFF) {
@@ -138,7 +113,7 @@ TEST(QuickUtf8ToGbk, EveryCharacterOfTheBasicPlaneAsIcuMapsIt) {
     }
     const Quick quick = quickFromUtf8(all, all.size());
     EXPECT_EQ(quick.taken, all.size()) << "every one of them is taken";
-    EXPECT_EQ(quick.bytes, icuReading(all));
+    EXPECT_EQ(quick.bytes, callsReading(all));
 }
 
 TEST(QuickUtf8ToGbk, StopsAtTheFirstSequenceItDoesNotTakeOrHasNoRoomFor) {
@@ -163,20 +138,22 @@ TEST(QuickUtf8ToGbk, StopsAtTheFirstSequenceItDoesNotTakeOrHasNoRoomFor) {
         SCOPED_TRACE(c.name);
         const Quick quick = quickFromUtf8(c.input, c.capacity);
         EXPECT_EQ(quick.taken, c.taken);
-        EXPECT_EQ(quick.bytes, icuReading(c.input.substr(0, c.taken)));
+        EXPECT_EQ(quick.bytes, callsReading(c.input.substr(0, c.taken)));
     }
 }
 
 // Texts of valid characters of every length, ASCII runs longer and shorter
 // than a word, zero bytes and broken sequences, read through the stream.
-TEST(QuickUtf8ToGbk, StreamReadsRandomTextsAsIcuDoes) {
+TEST(QuickUtf8ToGbk, StreamReadsRandomTextsAsTheCallsDo) {
     const std::vector<std::string> pieces{"a",
                                           "<div class=\"row\">",
                                           "\xC3\xA9",
+                                          "\xC2\xA5",
                                           "\xE4\xB8\xAD",
                                           "\xE7\x88\xB5",
                                           "\xEF\xBF\xBD",
                                           "\xE2\x82\xAC",
+                                          "\xE2\x80\x8B",
                                           "\xF0\x9F\x98\x80",
                                           "\x80",
                                           "\xC0\x80",
@@ -200,36 +177,15 @@ TEST(QuickUtf8ToGbk, StreamReadsRandomTextsAsIcuDoes) {
                 text += piece;
             }
         }
-        ASSERT_EQ(streamReading(text), icuReading(text)) << "round " << round;
+        ASSERT_EQ(streamReading(text), callsReading(text)) << "round " << round;
     }
-}
-
-// Every lead-trail pair (assigned, unassigned, or with a trail that ICU reads
-// on its own) and every BMP character, through the code-page calls.
-TEST(QuickGbk, EveryPairAndEveryCharacterAsIcuReadsAndWritesThem) {
-    std::string pairs;
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-        for (int trail = 0x40; trail <= 0xFE; ++trail) {
-            pairs += static_cast<char>(lead);
-            pairs += static_cast<char>(trail);
-        }
-    }
-    EXPECT_EQ(callUnits(pairs, pairs.size()), icuUnits(pairs));
-
-    std::u16string units;
-    for (char32_t c = 1; c < 0x10000; ++c) {
-        if (c < 0xD800 || c > 0xDFFF) {
-            units += static_cast<char16_t>(c);
-        }
-    }
-    EXPECT_EQ(callBytes(units, units.size() * 2), icuBytes(units));
 }
 
 // Texts of ASCII, pairs, stray and cut lead bytes, the single bytes 0x80
-// and 0xFF; and of units with lone and paired surrogates and ignorables:
-// through the code-page calls with room to spare and with a buffer one too
-// small, which fails as it does without the quick path.
-TEST(QuickGbk, RandomTextsAsIcuDoesWithBuffersOfEverySize) {
+// and 0xFF and zero bytes; and of units with lone and paired surrogates and
+// ignorables: with room to spare, with a buffer of exactly the measure and
+// with one a unit or byte too small, which fails.
+TEST(Gbk, RandomTextsAsTheirCharactersOneByOneWithBuffersOfEverySize) {
     const std::vector<std::string> narrowPieces{
         "a",    "0123456789", "\xD6\xD0", "\xB0\xA1", "\x81\x40", "\xA1\x40", "\x81\x7F",
         "\x80", "\xFF",       "\x81",     "\xD6",     "\xFE\xFE", "\xAA\xA1", std::string(1, '\0')};
@@ -237,6 +193,7 @@ TEST(QuickGbk, RandomTextsAsIcuDoesWithBuffersOfEverySize) {
                                                  u"0123456789",
                                                  u"\u4E2D",
                                                  u"\u00E9",
+                                                 u"\u00A5",
                                                  u"\u20AC",
                                                  u"\u00AD",
                                                  u"\uFEFF",
@@ -255,18 +212,15 @@ TEST(QuickGbk, RandomTextsAsIcuDoesWithBuffersOfEverySize) {
             narrow += narrowPieces[random() % narrowPieces.size()];
             wide += widePieces[random() % widePieces.size()];
         }
-        const std::u16string units = icuUnits(narrow);
+        const std::u16string units = unitsByCharacter(narrow);
         ASSERT_EQ(callUnits(narrow, narrow.size() + 8), units) << "round " << round;
         ASSERT_EQ(callUnits(narrow, units.size()), units) << "round " << round;
         // (A capacity of 0 would measure instead.)
         if (units.size() > 1) {
             ASSERT_EQ(callUnits(narrow, units.size() - 1), std::nullopt) << "round " << round;
         }
-        const std::string bytes = icuBytes(wide);
-        if (bytes.empty()) {
-            continue;  // only ignorables: a call that writes nothing answers 0
-        }
-        ASSERT_EQ(callBytes(wide, wide.size() * 4), bytes) << "round " << round;
+        const std::string bytes = bytesByUnit(wide);
+        ASSERT_EQ(callBytes(wide, wide.size() * 2 + 8), bytes) << "round " << round;
         ASSERT_EQ(callBytes(wide, bytes.size()), bytes) << "round " << round;
         if (bytes.size() > 1) {
             ASSERT_EQ(callBytes(wide, bytes.size() - 1), std::nullopt) << "round " << round;

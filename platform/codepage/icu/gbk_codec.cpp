@@ -1,4 +1,6 @@
-#include "platform/codepage/icu/gbk_quick.h"
+#include "platform/codepage/icu/gbk_codec.h"
+
+#include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <bit>
@@ -65,22 +67,39 @@ bool isUtf8Trail(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// Writes the table's bytes for one character; false when it is not there
-// or there is no room for them before `full`.
+// Writes the table's bytes for one unit; false when there is no room for
+// them before `full`.
 bool putBytes(std::uint16_t mapped, char*& to, const char* full) {
-    if (mapped == kNotInTable) {
+    if (full - to < (mapped > 0xFF ? 2 : 1)) {
         return false;
     }
-    if (mapped != kNoBytes) {
-        if (full - to < (mapped > 0xFF ? 2 : 1)) {
-            return false;
-        }
-        if (mapped > 0xFF) {
-            *to++ = static_cast<char>(mapped >> 8);
-        }
-        *to++ = static_cast<char>(mapped & 0xFF);
+    if (mapped > 0xFF) {
+        *to++ = static_cast<char>(mapped >> 8);
     }
+    *to++ = static_cast<char>(mapped & 0xFF);
     return true;
+}
+
+bool isSurrogate(std::uint32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// The unit of the character at `at` (before `end`) and how many bytes it
+// takes: a lead byte and any byte after it but zero are one character.
+struct Character {
+    char16_t unit;
+    int bytes;
+};
+Character readCharacter(const unsigned char* at, const unsigned char* end, const ByteTable& bytes,
+                        const PairTable& pairs) {
+    const unsigned char byte = *at;
+    if (!isLead(byte)) {
+        return {bytes[byte], 1};
+    }
+    if (end - at < 2 || at[1] == 0) {
+        return {kSubstitute, 1};
+    }
+    return {pairs[pairIndex(byte, at[1])], 2};
 }
 
 }  // namespace
@@ -109,11 +128,11 @@ std::size_t fromUtf8(std::string_view utf8, char* out, std::size_t capacity, std
             std::uint32_t c = 0;
             std::ptrdiff_t length = 0;
             // Three bytes (most of the BMP): an overlong form decodes below
-            // U+0800; a surrogate is not in the table.
+            // U+0800; an encoded surrogate is malformed.
             if ((lead & 0xF0U) == 0xE0 && end - at >= 3 && isUtf8Trail(at[1]) &&
                 isUtf8Trail(at[2])) {
                 c = ((lead & 0x0FU) << 12) | ((at[1] & 0x3FU) << 6) | (at[2] & 0x3FU);
-                length = c >= 0x800 ? 3 : 0;
+                length = c >= 0x800 && !isSurrogate(c) ? 3 : 0;
             } else if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 && isUtf8Trail(at[1])) {
                 c = ((lead & 0x1FU) << 6) | (at[1] & 0x3FU);
                 length = 2;
@@ -129,7 +148,8 @@ std::size_t fromUtf8(std::string_view utf8, char* out, std::size_t capacity, std
 
 std::size_t toUnits(std::string_view narrow, char16_t* out, std::size_t capacity,
                     std::size_t& written) {
-    const PairTable& table = pairTable();
+    const ByteTable& bytes = byteTable();
+    const PairTable& pairs = pairTable();
     const auto* const begin = reinterpret_cast<const unsigned char*>(narrow.data());
     const auto* const end = begin + narrow.size();
     const unsigned char* at = begin;
@@ -149,24 +169,24 @@ std::size_t toUnits(std::string_view narrow, char16_t* out, std::size_t capacity
                 continue;
             }
         }
-        const unsigned char byte = *at;
-        if (byte < 0x80) {
-            *to++ = byte;
-            ++at;
-            continue;
-        }
-        if (end - at < 2 || !isLead(byte) || !isTrail(at[1])) {
-            break;
-        }
-        const char16_t unit = table[pairIndex(byte, at[1])];
-        if (unit == kNoUnit) {
-            break;
-        }
-        *to++ = unit;
-        at += 2;
+        const Character c = readCharacter(at, end, bytes, pairs);
+        *to++ = c.unit;
+        at += c.bytes;
     }
     written = static_cast<std::size_t>(to - out);
     return static_cast<std::size_t>(at - begin);
+}
+
+std::size_t unitCount(std::string_view narrow) {
+    const ByteTable& bytes = byteTable();
+    const PairTable& pairs = pairTable();
+    const auto* at = reinterpret_cast<const unsigned char*>(narrow.data());
+    const auto* const end = at + narrow.size();
+    std::size_t count = 0;
+    for (; at != end; ++count) {
+        at += readCharacter(at, end, bytes, pairs).bytes;
+    }
+    return count;
 }
 
 std::size_t fromUnits(std::u16string_view wide, char* out, std::size_t capacity,
@@ -174,14 +194,43 @@ std::size_t fromUnits(std::u16string_view wide, char* out, std::size_t capacity,
     const UnitTable& table = unitTable();
     std::size_t at = 0;
     char* to = out;
-    while (at != wide.size()) {
-        if (!putBytes(table[wide[at]], to, out + capacity)) {
-            break;
-        }
+    while (at != wide.size() && putBytes(table[wide[at]], to, out + capacity)) {
         ++at;
     }
     written = static_cast<std::size_t>(to - out);
     return at;
+}
+
+std::size_t byteCount(std::u16string_view wide) {
+    const UnitTable& table = unitTable();
+    std::size_t count = 0;
+    for (const char16_t unit : wide) {
+        count += table[unit] > 0xFF ? 2 : 1;
+    }
+    return count;
+}
+
+std::u16string precomposed(std::u16string_view wide) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status)) {
+        return std::u16string(wide);
+    }
+    const UnitTable& table = unitTable();
+    std::u16string out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (i + 1 < wide.size()) {
+            const UChar32 composite = unorm2_composePair(nfc, wide[i], wide[i + 1]);
+            if (composite >= 0 && composite <= 0xFFFF && table[composite] != kSubstitute) {
+                out += static_cast<char16_t>(composite);
+                ++i;
+                continue;
+            }
+        }
+        out += wide[i];
+    }
+    return out;
 }
 
 }  // namespace quorrin::gbk
