@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-// The regular-expression automation engine, on PCRE2 in UTF-16: the members
-// the matcher uses and their behaviour. Strings cross as UTF-16; indexes are
-// 0-based UTF-16 units, as the engine it stands in for counts them.
+// The regular-expression automation engine: the members the matcher uses
+// and their behaviour. On Windows it is the system's "VBScript.RegExp"
+// through automation, elsewhere a stand-in on PCRE2 in UTF-16. Strings cross
+// as UTF-16; indexes are 0-based UTF-16 units, as the automation engine
+// counts them.
 namespace quorrin {
 
 struct RegexMatch {
@@ -57,8 +59,9 @@ class RegexEngine {
     }
 
     // Writes a logical property by its automation name ("IgnoreCase",
-    // "Multiline", "Global"). A name the engine lacks, such as "Singleline",
-    // changes nothing and answers false.
+    // "Multiline", "Global"), found whatever its letter case, as automation
+    // finds names. A name the engine lacks, such as "Singleline", changes
+    // nothing and answers false.
     bool setProperty(std::string_view name, bool value);
 
     // The matches of the pattern over `subject`: all of them with Global on,
@@ -73,12 +76,13 @@ class RegexEngine {
     [[nodiscard]] std::optional<std::u16string> replace(const std::u16string& subject,
                                                         const std::u16string& replacement) const;
 
-    // Compiles the pattern now, with PCRE2's JIT where the machine has it,
-    // for a pattern that runs again and again: later Executes and Replaces
-    // over subjects without a lone surrogate use it instead of compiling
-    // afresh. Writing the pattern or a compile option drops it. The compiled
-    // pattern is never changed, so a prepared engine may serve several
-    // threads like any other.
+    // For a pattern that runs again and again, compiles it now where the
+    // engine can (PCRE2, with its JIT where the machine has it): later
+    // Executes and Replaces over subjects without a lone surrogate use it
+    // instead of compiling afresh. The automation engine compiles at every
+    // Execute, and there this does nothing. Writing the pattern or a compile
+    // option drops it. The compiled pattern is never changed, so a prepared
+    // engine may serve several threads like any other.
     void prepare();
 
   private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/regex/regex_engine.h"
+#include "tests/support/under_wine.h"
 
 namespace quorrin {
 namespace {
@@ -58,9 +59,13 @@ TEST(RegexEngine, PropertyWrittenByNameRefusesNamesItLacks) {
     EXPECT_TRUE(engine.multiline());
     EXPECT_TRUE(engine.global());
 
+    // Automation finds a member whatever the letter case of its name.
+    RegexEngine lower;
+    EXPECT_TRUE(lower.setProperty("ignorecase", true));
+    EXPECT_TRUE(lower.ignoreCase());
+
     RegexEngine plain;
     EXPECT_FALSE(plain.setProperty("Singleline", true));
-    EXPECT_FALSE(plain.setProperty("ignorecase", true));
     EXPECT_FALSE(plain.ignoreCase());
     EXPECT_FALSE(plain.multiline());
     EXPECT_FALSE(plain.global());
@@ -71,12 +76,34 @@ TEST(RegexEngine, PropertyWrittenByNameRefusesNamesItLacks) {
     EXPECT_EQ(matches->count(), 0);
 }
 
+// Where the system's engine is known to answer otherwise, the reason; such a
+// case runs on Linux only, or not under wine.
+struct Differs {
+    const char* onWindows = nullptr;
+    const char* underWine = nullptr;
+
+    [[nodiscard]] bool skipHere() const {
+#ifdef _WIN32
+        return onWindows != nullptr || (underWine != nullptr && testing::underWine());
+#else
+        return false;
+#endif
+    }
+};
+
+// Subjects come from code-page-936 text, which has no character beyond the
+// Basic Multilingual Plane, so a surrogate never reaches the engine there.
+constexpr const char* kUnitsOneByOne =
+    "the system engine reads UTF-16 units one by one, the stand-in a surrogate pair as one "
+    "character, as PCRE2 does in the UTF mode that gives it caseless matching beyond ASCII";
+
 struct ExecuteCase {
     const char* name;
     std::u16string pattern;
     std::u16string subject;
     Options options;
     std::vector<RegexMatch> expected;
+    Differs differs = {};
 };
 
 TEST(RegexEngine, ExecuteListsMatchesWithIndexesInUtf16Units) {
@@ -97,7 +124,13 @@ TEST(RegexEngine, ExecuteListsMatchesWithIndexesInUtf16Units) {
          u"x\nx",
          {.multiline = true},
          {{u"x", 0, {}}, {u"x", 2, {}}}},
-        {"dot stops at a line feed", u"a.b", u"a\nb a\rb", {}, {{u"a\rb", 4, {}}}},
+        {"dot stops at a line feed",
+         u"a.b",
+         u"a\nb a\rb",
+         {},
+         {{u"a\rb", 4, {}}},
+         {.underWine = "wine's engine stops at a carriage return too; the system's matches "
+                       "everything but a line feed"}},
         {"Chinese counts one unit", u"b", u"\u4E2D\u6587b", {}, {{u"b", 2, {}}}},
         {"astral character counts two units", u"b", u"\U0001F600b", {}, {{u"b", 2, {}}}},
         {"word class is ASCII only", u"\\w+", u"\u00E9\u4E2Dab", {}, {{u"ab", 2, {}}}},
@@ -107,22 +140,28 @@ TEST(RegexEngine, ExecuteListsMatchesWithIndexesInUtf16Units) {
          u"a*",
          u"baa",
          {},
-         {{u"", 0, {}}, {u"aa", 1, {}}, {u"", 3, {}}}},
+         {{u"", 0, {}}, {u"aa", 1, {}}, {u"", 3, {}}},
+         {.underWine = "wine's engine fails a pattern that matches empty text after a match"}},
         {"empty match steps over a surrogate pair",
          u"",
          u"\U0001F600",
          {},
-         {{u"", 0, {}}, {u"", 2, {}}}},
+         {{u"", 0, {}}, {u"", 2, {}}},
+         {.onWindows = kUnitsOneByOne}},
         {"lone surrogates are stepped around",
          u".",
          std::u16string{u'a', char16_t{0xD800}, u'b', char16_t{0xDC00}},
          {},
-         {{u"a", 0, {}}, {u"b", 2, {}}}},
+         {{u"a", 0, {}}, {u"b", 2, {}}},
+         {.onWindows = kUnitsOneByOne}},
         {"\\u escape", u"\\u0041", u"xA", {}, {{u"A", 1, {}}}},
         {"no match", u"z", u"abc", {}, {}},
     };
     for (const auto& [c, prepared] : withAndWithoutPreparing(cases)) {
         SCOPED_TRACE(std::string(c.name) + (prepared ? ", prepared" : ""));
+        if (c.differs.skipHere()) {
+            continue;
+        }
         const auto matches = makeEngine(c.pattern, c.options, prepared).execute(c.subject);
         ASSERT_NE(matches, nullptr);
         ASSERT_EQ(matches->count(), static_cast<int>(c.expected.size()));
@@ -170,6 +209,7 @@ struct ReplaceCase {
     bool global;
     std::u16string replacement;
     std::u16string expected;
+    Differs differs = {};
 };
 
 TEST(RegexEngine, ReplaceExpandsGroupReferences) {
@@ -185,11 +225,20 @@ TEST(RegexEngine, ReplaceExpandsGroupReferences) {
         {"two digits fall back to one", u"(b)", true, u"$12", u"ab2-cd"},
         {"unknown sequence stays", u"(b)", true, u"$x$", u"a$x$-cd"},
         {"no match leaves the subject", u"z", true, u"y", u"ab-cd"},
-        {"empty matches insert everywhere", u"x*", true, u".", u".a.b.-.c.d."},
+        {"empty matches insert everywhere",
+         u"x*",
+         true,
+         u".",
+         u".a.b.-.c.d.",
+         {.underWine = "wine's engine never moves on from an empty match and fills the "
+                       "memory until it is stopped"}},
         {"unset group gives nothing", u"(z)?b", true, u"[$1]", u"a[]-cd"},
     };
     for (const auto& [c, prepared] : withAndWithoutPreparing(cases)) {
         SCOPED_TRACE(std::string(c.name) + (prepared ? ", prepared" : ""));
+        if (c.differs.skipHere()) {
+            continue;
+        }
         const auto replaced =
             makeEngine(c.pattern, {.global = c.global}, prepared).replace(subject, c.replacement);
         ASSERT_TRUE(replaced.has_value());

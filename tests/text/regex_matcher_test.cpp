@@ -8,6 +8,7 @@
 
 #include "platform/com/com_apartment.h"
 #include "platform/text/literal.h"
+#include "tests/support/under_wine.h"
 
 namespace quorrin {
 namespace {
@@ -88,6 +89,8 @@ struct CharsetCase {
     Text page;
     int matches;
     std::string declared;
+    // Why wine answers otherwise than Windows, where it does.
+    const char* wineDiffers = nullptr;
 };
 
 TEST(RegexMatcher, FindsTheCharsetAPageDeclares) {
@@ -102,13 +105,17 @@ TEST(RegexMatcher, FindsTheCharsetAPageDeclares) {
          "utf-8"},
         {"tag broken by a line feed",
          "<meta http-equiv=\"a\"\ncontent=\"text/html; charset=utf-8\">", 0, ""},
-        {"carriage return does not break", "<meta\rcharset=\"utf-8\">", 1, "utf-8"},
+        {"carriage return does not break", "<meta\rcharset=\"utf-8\">", 1, "utf-8",
+         "wine's engine stops \".\" at a carriage return too; the system's at a line feed only"},
         {"no tag", "<html><body>charset=utf-8</body>", 0, ""},
     };
     // The pattern compiled afresh, and compiled once up front as a page
     // fetch keeps it.
     const std::shared_ptr<const RegexEngine> prepared = RegexMatcher::prepared(kCharsetPattern);
     for (const CharsetCase& c : cases) {
+        if (c.wineDiffers != nullptr && testing::underWine()) {
+            continue;
+        }
         for (const bool usePrepared : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (usePrepared ? ", prepared" : ""));
             RegexMatcher matcher;

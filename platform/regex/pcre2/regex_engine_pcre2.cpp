@@ -209,13 +209,6 @@ struct PatternFor {
 
 }  // namespace
 
-const RegexMatch* RegexMatchList::item(int index0) const {
-    if (index0 < 0 || index0 >= count()) {
-        return nullptr;
-    }
-    return &matches_[static_cast<std::size_t>(index0)];
-}
-
 struct RegexEngine::Prepared {
     CompiledPattern code;  // for well-formed subjects
 };
@@ -227,19 +220,6 @@ void RegexEngine::prepare() {
         (void)pcre2_jit_compile_16(code.get(), PCRE2_JIT_COMPLETE);
     }
     prepared_ = std::make_shared<const Prepared>(Prepared{std::move(code)});
-}
-
-bool RegexEngine::setProperty(std::string_view name, bool value) {
-    if (name == "IgnoreCase") {
-        setIgnoreCase(value);
-    } else if (name == "Multiline") {
-        setMultiline(value);
-    } else if (name == "Global") {
-        setGlobal(value);
-    } else {
-        return false;
-    }
-    return true;
 }
 
 std::shared_ptr<const RegexMatchList> RegexEngine::execute(const std::u16string& subject) const {
