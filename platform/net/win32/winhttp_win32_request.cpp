@@ -198,12 +198,13 @@ bool WinHttpRequestWin32::keepHead() {
     WinHttpQueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
                         WINHTTP_NO_OUTPUT_BUFFER, &size, WINHTTP_NO_HEADER_INDEX);
     if (size / sizeof(wchar_t) > kMaxHeaderBytes + 1) {
+        tally_.ended(BodyEnd::overLimit);
         return false;
     }
     std::wstring block(size / sizeof(wchar_t), L'\0');
     if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX,
                              block.data(), &size, WINHTTP_NO_HEADER_INDEX)) {
-        return false;
+        return failed(GetLastError());
     }
     block.resize(size / sizeof(wchar_t));
     rawHeaders_.assign(block.begin(), block.end());
@@ -230,7 +231,6 @@ bool WinHttpRequestWin32::receiveResponse() {
         return failed(outcome_->error);
     }
     if (!keepHead()) {
-        tally_.ended(BodyEnd::overLimit);
         return false;
     }
     const bool hasBody = !head_ && !bodiless(request);

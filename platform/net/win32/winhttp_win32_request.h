@@ -61,8 +61,9 @@ class WinHttpRequestWin32 final : public WinHttpRequest {
     void giveUp(Wait why);
     // The call came back failed with `error`.
     bool failed(unsigned long error);
-    // Keeps what the final response's head says; false when the head is
-    // more than a fetch keeps.
+    // Keeps what the final response's head says; false, with the body's
+    // end recorded, when the head is more than a fetch keeps or cannot be
+    // read.
     bool keepHead();
     // Waits for body bytes: their number, 0 at the end of the body, nothing
     // when the body did not end whole or the wait was given up on.

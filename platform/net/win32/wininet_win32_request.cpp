@@ -99,10 +99,12 @@ bool WinInetRequestWin32::keepHead() {
     HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &size, nullptr);
     headSize_ = size;
     if (size > kMaxHeaderBytes + 1) {
+        tally_.ended(BodyEnd::overLimit);  // a response came, but none of it is read
         return false;
     }
     std::string block(size, '\0');
     if (!HttpQueryInfoA(request, HTTP_QUERY_RAW_HEADERS_CRLF, block.data(), &size, nullptr)) {
+        tally_.ended(bodyEndOf(GetLastError()));
         return false;
     }
     block.resize(size);
@@ -142,8 +144,7 @@ bool WinInetRequestWin32::send(const Text& headers, const ByteSet& body) {
         return false;
     }
     if (!keepHead()) {
-        tally_.ended(BodyEnd::overLimit);  // a response came, but none of it is read
-        return true;
+        return true;  // a response came, but none of it is read
     }
     const bool hasBody = !terms_.head && !bodiless(request);
     if (tally_.responded(hasBody ? announced_ : std::optional<std::uint64_t>(0)) && !tally_.end()) {

@@ -57,8 +57,9 @@ class WinInetRequestWin32 final : public InternetRequest {
     // Stops waiting for good: no call starts any more, the handle closes
     // (which ends a call under way) and the body's end is recorded.
     void giveUp(Wait why);
-    // Keeps what the final response's head says; false when the head is
-    // more than a fetch keeps.
+    // Keeps what the final response's head says; false, with the body's
+    // end recorded, when the head is more than a fetch keeps or cannot be
+    // read.
     bool keepHead();
 
     WinInetHandle handle_;
