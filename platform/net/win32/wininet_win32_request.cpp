@@ -24,8 +24,8 @@ constexpr DWORD kStatusNoContent = 204;
 constexpr DWORD kStatusNotModified = 304;
 // A read waits until its piece is full or the body ends, so a piece is
 // what a stalled exchange can lose of what had arrived; a small one costs
-// a call for every few bytes (1 KB pieces read a 64 MB body in over 1.5 s
-// under wine, 16 KB ones in about 1.2 s).
+// a call for every few bytes (under wine on a busy 2-core machine, a 64 MB
+// body took 6 to 11 s in 1 KB pieces and 2 to 4 s in 16 KB ones).
 constexpr std::size_t kReadPiece = std::size_t{16} << 10;
 
 BodyEnd bodyEndOf(DWORD error) {
