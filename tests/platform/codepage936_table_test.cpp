@@ -9,7 +9,8 @@
 // The code-page calls of this build against the table of the system's own
 // calls under wine (tests/fixtures/codepage936): on Windows the system
 // checks itself against what it answered when the table was made, on Linux
-// the stand-in shows it answers the same.
+// the stand-in shows it answers the same. No difference is kept here; those
+// kept for UTF-8, where wine and Windows part, are in codepage_test.cpp.
 namespace quorrin {
 namespace {
 
