@@ -18,15 +18,20 @@
 #include "platform/net/curl/wininet_curl.h"
 #include "tests/support/loopback_server.h"
 
-// The heap a fetch takes for a 50 MB body, through each fetcher: the peak
-// of the bytes held by the process above what it held before the fetch,
-// over the body's size (`peak_over_body`). Once is the body itself, held by
-// the caller; the rest is what the fetch needed on the way. Every operator
-// new of the program and every allocation of libcurl is counted; the
-// server's reply is made as it goes out and costs it a few kilobytes.
+// The heap a fetch takes for a body of tens of megabytes, through each
+// fetcher: the peak of the bytes held by the process above what it held
+// before the fetch, over the body's size (`peak_over_body`). Once is the
+// body itself, held by the caller; the rest is what the fetch needed on the
+// way. Every operator new of the program and every allocation of libcurl is
+// counted; the server's reply is made as it goes out and costs it a few
+// kilobytes.
 //
-// Argument 1: the response announces its length; 0: it does not, and the
-// body runs until the connection closes.
+// First argument 1: the response announces its length; 0: it does not, and
+// the body runs until the connection closes. Second: the body's size in
+// megabytes (10^6 bytes). A body read into a buffer that doubles as it grows
+// costs the most just past a doubling and the least just before one, so two
+// sizes are measured: 50, and 34, just past 2^25 bytes, a step of a buffer
+// doubled from 1024 bytes.
 namespace quorrin {
 namespace {
 
@@ -85,35 +90,35 @@ void* countedCalloc(std::size_t count, std::size_t size) {
     return block;
 }
 
-constexpr std::uint64_t kBodySize = 50'000'000;
+constexpr std::uint64_t kMegabyte = 1'000'000;
 
 // Runs `fetch` and answers the peak of the heap above its level before,
-// over the body size.
+// over `bodySize`.
 template <typename Fetch>
-double peakOverBody(const Fetch& fetch) {
+double peakOverBody(std::uint64_t bodySize, const Fetch& fetch) {
     const std::int64_t before = liveBytes.load();
     peakBytes.store(before);
     fetch();
-    return static_cast<double>(peakBytes.load() - before) / static_cast<double>(kBodySize);
+    return static_cast<double>(peakBytes.load() - before) / static_cast<double>(bodySize);
 }
 
-ScriptedReply body(bool announced) {
-    return fillerReply(announced ? std::optional<std::uint64_t>(kBodySize) : std::nullopt,
-                       kBodySize);
+ScriptedReply body(bool announced, std::uint64_t bodySize) {
+    return fillerReply(announced ? std::optional<std::uint64_t>(bodySize) : std::nullopt, bodySize);
 }
 
 // The worst peak over the iterations of `fetch`, which fetches the address
 // it is given and answers the page.
 template <typename Fetch>
 void measurePeak(benchmark::State& state, const Fetch& fetch) {
+    const auto bodySize = static_cast<std::uint64_t>(state.range(1)) * kMegabyte;
     LoopbackServer server;
-    server.reply("/big", body(state.range(0) == 1));
+    server.reply("/big", body(state.range(0) == 1, bodySize));
     const Text url(server.url("/big"));
     double worst = 0;
     for (auto _ : state) {
-        worst = std::max(worst, peakOverBody([&] {
+        worst = std::max(worst, peakOverBody(bodySize, [&] {
                              const auto page = fetch(url);
-                             if (static_cast<std::uint64_t>(page.length()) != kBodySize) {
+                             if (static_cast<std::uint64_t>(page.length()) != bodySize) {
                                  state.SkipWithError("short page");
                              }
                          }));
@@ -128,7 +133,10 @@ void fetchWinHttpMemory(benchmark::State& state) {
                             nullptr, &status, nullptr, WinHttpCurl());
     });
 }
-BENCHMARK(fetchWinHttpMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(fetchWinHttpMemory)
+    ->ArgsProduct({{1, 0}, {50, 34}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void fetchWinInetMemory(benchmark::State& state) {
     measurePeak(state, [](const Text& url) {
@@ -136,7 +144,10 @@ void fetchWinInetMemory(benchmark::State& state) {
                             WinInetCurl());
     });
 }
-BENCHMARK(fetchWinInetMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(fetchWinInetMemory)
+    ->ArgsProduct({{1, 0}, {50, 34}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace quorrin

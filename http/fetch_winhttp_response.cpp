@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "http/body_buffer.h"
 #include "http/cookies.h"
 #include "platform/com/com_apartment.h"
 #include "platform/net/fetch_limits.h"
@@ -34,27 +35,25 @@ Body readBody(WinHttpRequest& request) {
     // Each chunk is read straight onto the end of the body, not through a
     // buffer of its own; a body of announced length is allocated once.
     Body body;
-    std::string& bytes = body.bytes;
+    BodyBuffer buffer;
     try {
         std::uint64_t announced = 0;
         if (request.queryContentLength(announced) && announced <= kMaxBodyBytes) {
-            bytes.reserve(static_cast<std::size_t>(announced));
+            buffer.reserve(static_cast<std::size_t>(announced));
         }
         for (;;) {
             std::uint32_t available = 0;
             if (!request.queryDataAvailable(available) || available < 1) {
                 break;
             }
-            if (available > kMaxBodyBytes - bytes.size()) {
+            if (available > kMaxBodyBytes - buffer.size()) {
                 body.readFailed = true;  // more than a fetch keeps
                 break;
             }
-            const std::size_t before = bytes.size();
-            bytes.resize(before + available);
+            const std::span<char> room = buffer.room(available);
             std::uint32_t read = 0;
-            const bool ok =
-                request.readData(std::span<char>(bytes.data() + before, available), read);
-            bytes.resize(before + (ok ? std::min<std::size_t>(read, available) : 0));
+            const bool ok = request.readData(room, read);
+            buffer.commit(ok ? read : 0);
             if (!ok) {
                 body.readFailed = true;
                 break;
@@ -63,8 +62,10 @@ Body readBody(WinHttpRequest& request) {
     } catch (const std::bad_alloc&) {
         body.readFailed = true;  // the bytes read so far stay
     }
-    if (bytes.capacity() / 2 > bytes.size()) {
-        bytes.shrink_to_fit();  // an announced length the body did not reach
+    try {
+        body.bytes = buffer.take();
+    } catch (const std::bad_alloc&) {
+        body.readFailed = true;  // no memory left to join them: none stays
     }
     return body;
 }

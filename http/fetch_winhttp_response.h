@@ -16,7 +16,7 @@ namespace quorrin::winhttp_fetch {
 struct Body {
     std::string bytes;
     // A read failed or the body outgrew the limit; the bytes are those read
-    // before.
+    // before (none when no memory was left to join them).
     bool readFailed = false;
 };
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "http/body_buffer.h"
 #include "http/cookies.h"
 #include "platform/net/fetch_limits.h"
 #include "platform/text/text_ops.h"
@@ -22,7 +23,7 @@ constexpr std::uint32_t kHeaderSizeLimit = kMaxHeaderBytes + 1;
 }  // namespace
 
 ByteSet readBody(InternetRequest& request) {
-    std::string body;
+    BodyBuffer body;
     std::array<char, kChunkSize> buffer{};
     try {
         std::uint64_t announced = 0;
@@ -37,15 +38,12 @@ ByteSet readBody(InternetRequest& request) {
             if (got > kMaxBodyBytes - body.size()) {
                 return {};  // more than a fetch keeps: dropped, as a broken transfer
             }
-            body.append(buffer.data(), got);
+            body.append(std::string_view(buffer.data(), got));
         }
+        return ByteSet(body.take());
     } catch (const std::bad_alloc&) {
         return {};
     }
-    if (body.capacity() / 2 > body.size()) {
-        body.shrink_to_fit();  // an announced length the body did not reach
-    }
-    return ByteSet(std::move(body));
 }
 
 Text responseHeaders(InternetRequest& request) {
