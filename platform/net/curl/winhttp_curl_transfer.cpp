@@ -54,12 +54,7 @@ std::chrono::milliseconds silenceLimit(const Settings& s) {
 }  // namespace
 
 std::chrono::milliseconds deadlineOf(const Settings& s) {
-    const auto orDefault = [](int ms, int fallback) {
-        return std::int64_t{ms > 0 ? ms : fallback};
-    };
-    return std::chrono::milliseconds(
-        orDefault(s.resolveMs, 0) + orDefault(s.connectMs, kDefaultConnectMs) +
-        orDefault(s.sendMs, kDefaultSendMs) + orDefault(s.receiveMs, kDefaultReceiveMs));
+    return winHttpDeadline(WinHttpTimeouts{s.resolveMs, s.connectMs, s.sendMs, s.receiveMs});
 }
 
 Prepared prepare(CURL* curl, const Settings& settings, std::span<const char> body) {

@@ -11,15 +11,15 @@
 
 #include "platform/net/curl/curl_holder.h"
 #include "platform/net/curl/curl_transfer.h"
+#include "platform/net/winhttp_deadline.h"
 
 // One libcurl exchange for the WinHttp stand-in: what the handles collected,
 // in the bytes that go on the wire, and how it becomes libcurl options.
 namespace quorrin::winhttp_curl {
 
-// WinHttp's own time-outs, for a request that sets none.
-inline constexpr int kDefaultConnectMs = 60000;
-inline constexpr int kDefaultSendMs = 30000;
-inline constexpr int kDefaultReceiveMs = 30000;
+inline constexpr int kDefaultConnectMs = kWinHttpDefaultConnectMs;
+inline constexpr int kDefaultSendMs = kWinHttpDefaultSendMs;
+inline constexpr int kDefaultReceiveMs = kWinHttpDefaultReceiveMs;
 
 struct Credentials {
     bool set = false;
@@ -46,10 +46,8 @@ struct Settings {
     BodyEndSlot bodyEnd;
 };
 
-// The whole exchange may take as long as its four waits together, a wait
-// without a limit of its own counting as WinHttp's default for it (none for
-// resolving, which the connect time-out covers here), so that it ends
-// whatever the server does.
+// The whole exchange may take as long as winHttpDeadline gives for its four
+// waits, so that it ends whatever the server does.
 [[nodiscard]] std::chrono::milliseconds deadlineOf(const Settings& settings);
 
 struct Prepared {

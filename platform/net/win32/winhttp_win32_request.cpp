@@ -173,7 +173,7 @@ bool WinHttpRequestWin32::send(std::span<const char> body) {
         return false;
     }
     sent_ = true;
-    deadline_ = Clock::now() + exchangeDeadline(timeouts_);
+    deadline_ = Clock::now() + winHttpDeadline(timeouts_);
     // The call gets a body of its own: the caller's may go before the call.
     const std::shared_ptr<Outcome> outcome = outcome_;
     outcome->body.assign(body.data(), body.size());

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/net/win32/body_tally.h"
-#include "platform/net/win32/exchange_deadline.h"
 #include "platform/net/win32/internet_handle.h"
 #include "platform/net/win32/request_thread.h"
 #include "platform/net/winhttp.h"
+#include "platform/net/winhttp_deadline.h"
 
 // One WinHttp request handle and the exchange made on it. Once the final
 // response's head is in, it is kept here, so that it can still be asked
