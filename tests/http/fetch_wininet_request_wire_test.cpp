@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "http/fetch_wininet.h"
@@ -65,6 +64,9 @@ struct HeaderCase {
     // The agent line libcurl sends ahead of the block; none when the block
     // has one of its own.
     bool agentLineAhead;
+    // The lines after the agent line when they are not the block's: WinInet
+    // sends one line of each name.
+    std::optional<std::string> sent = std::nullopt;
 };
 
 std::string withUrl(std::string text, const std::string& url) {
@@ -99,17 +101,11 @@ TEST_F(FetchWinInetRequest, HeaderLinesAroundTheCallersOwn) {
          "Accept: */*\r\nReferer: $URL" + rest + "\r\nCookie: a=1", true},
         {"empty cookies supplied", "", "", "Accept: */*\r\nReferer: $URL" + rest, true},
         {"cookie in extra headers too", "Cookie: x=9", "a=1",
-         "Cookie: x=9\r\nAccept: */*\r\nReferer: $URL" + rest + "\r\nCookie: a=1", true},
+         "Cookie: x=9\r\nAccept: */*\r\nReferer: $URL" + rest + "\r\nCookie: a=1", true,
+         "Accept: */*\r\nReferer: $URL" + rest + "\r\nCookie: a=1"},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
-#ifdef _WIN32
-        // The system's WinInet sends one Cookie line of the two; the wire
-        // comparison lists that difference.
-        if (std::string_view(c.name) == "cookie in extra headers too") {
-            continue;
-        }
-#endif
         // The system's WinInet keeps the cookies an earlier server set.
         forgetLoopbackCookies();
         LoopbackServer server;
@@ -126,8 +122,9 @@ TEST_F(FetchWinInetRequest, HeaderLinesAroundTheCallersOwn) {
         EXPECT_EQ(extra, Text(block));
         const std::string agentLine =
             c.agentLineAhead ? "User-Agent: " + std::string(kWinInetDefaultAgent) + "\r\n" : "";
+        const std::string sent = withUrl(c.sent.value_or(c.block), url);
         EXPECT_EQ(requests[0].headerBlock, "Host: 127.0.0.1:" + std::to_string(server.port()) +
-                                               "\r\n" + agentLine + block + "\r\n");
+                                               "\r\n" + agentLine + sent + "\r\n");
     }
 }
 

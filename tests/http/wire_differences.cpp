@@ -139,15 +139,6 @@ const std::vector<Difference>& differences() {
          Verdict::kept,
          "libcurl writes the Authorization line next to its Host line; the order of different "
          "header fields carries no meaning"},
-        {{"winHttpLowerCaseContentType"},
-         moved("Content-Type: ", "Host: "),
-         Verdict::toMend,
-         "a line replacing one of the same name (add-or-replace) goes where the last line is in "
-         "WinHttp, where the line it replaces was in the stand-in"},
-        {{"winHttpNonAsciiHeaderValue"},
-         replaced("X-Name: \\xE4\\xB8\\xAD\\xE6\\x96\\x87", "X-Name: \\xD6\\xD0\\xCE\\xC4"),
-         Verdict::toMend,
-         "WinHttp under wine sends header text as UTF-8, the stand-in in code page 936"},
         {{"winHttpRedirectFollowedWithCookies"},
          replaced("Cookie: a=1; s=1", "Cookie: a=1"),
          Verdict::kept,
@@ -213,16 +204,6 @@ const std::vector<Difference>& differences() {
          Verdict::kept,
          "WinInet writes Content-Length after Host, libcurl after the caller's lines; the order "
          "of different header fields carries no meaning"},
-        {{"winInetSameHeaderTwice"},
-         inserted("X-A: 1", "User-Agent: "),
-         Verdict::toMend,
-         "WinInet adds the caller's lines add-or-replace: a second line of a name replaces the "
-         "first; the stand-in sends both"},
-        {{"winInetCookieLineTwice"},
-         inserted("Cookie: x=9", "User-Agent: "),
-         Verdict::toMend,
-         "as for winInetSameHeaderTwice: the Cookie line made from the cookie string replaces "
-         "the caller's own Cookie line"},
         {{"winInetRedirectFollowed", "winInetRedirectFollowedWithoutCookies"},
          moved("Host: "),
          Verdict::kept,

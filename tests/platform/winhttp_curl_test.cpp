@@ -123,7 +123,7 @@ TEST(WinHttpCurl, SendsOnlyTheHeadersItWasGiven) {
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].requestLine, "GET /p?q=1 HTTP/1.1");
     EXPECT_EQ(requests[0].headerBlock,
-              hostLine(server) + "User-Agent: UA\r\nX-A: 1\r\nCookie: \xD6\xD0=1\r\n");
+              hostLine(server) + "User-Agent: UA\r\nX-A: 1\r\nCookie: \xE4\xB8\xAD=1\r\n");
     EXPECT_EQ(requests[0].body, "");
 }
 

@@ -59,7 +59,7 @@ struct WireCase {
     const char* headerLines;  // after Host
 };
 
-TEST(WinInetCurl, SendsTheHeaderBlockAsGiven) {
+TEST(WinInetCurl, SendsTheHeaderBlockAsWinInetDoes) {
     const std::vector<WireCase> cases = {
         {"no header of libcurl's own", "GET", "/p?q=1", "X-Only: 1", "", "", "GET /p?q=1 HTTP/1.1",
          "X-Only: 1\r\n"},
@@ -77,6 +77,11 @@ TEST(WinInetCurl, SendsTheHeaderBlockAsGiven) {
          "GET /%d6%d0%20x HTTP/1.1", ""},
         {"a value that ends in a colon", "GET", "/", "X-T: a:\r\nX-U:  ", "", "", "GET / HTTP/1.1",
          "X-T: a:\r\nX-U:\r\n"},
+        {"a later line of a name takes the first one's place", "GET", "/",
+         "X-A: 1\r\nX-B: 2\r\nx-a: 3", "", "", "GET / HTTP/1.1", "x-a: 3\r\nX-B: 2\r\n"},
+        {"the last cookie line alone, after the others", "GET", "/",
+         "Cookie: x=9\r\nX-B: 2\r\ncookie: a=1\r\nX-C: 3", "", "", "GET / HTTP/1.1",
+         "X-B: 2\r\nX-C: 3\r\ncookie: a=1\r\n"},
     };
     for (const WireCase& c : cases) {
         SCOPED_TRACE(c.name);

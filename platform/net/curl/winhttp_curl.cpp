@@ -64,8 +64,9 @@ class CurlRequest final : public WinHttpRequest {
         return option == WINHTTP_OPTION_ENABLE_FEATURE && value == WINHTTP_ENABLE_SSL_REVOCATION;
     }
 
+    // WinHttp writes the header text it was given in UTF-8.
     bool addHeaders(const std::u16string& lines, std::uint32_t flags) override {
-        return winhttp_curl::addHeaderLines(settings_.headers, fromUtf16(kCodePageGbk, lines),
+        return winhttp_curl::addHeaderLines(settings_.headers, fromUtf16(kCodePageUtf8, lines),
                                             flags);
     }
 

@@ -10,10 +10,11 @@
 // redirects too, and never from https down to http), TLS certificates
 // verified, and the request header block sent as added, with no header of
 // libcurl's own beyond Host (and Content-Length when there is a body); no
-// cookie is stored or sent but the caller's own lines. Texts for the wire
-// (header lines, user names, passwords) go out in code page 936, the ANSI
-// code page here, so the bytes a caller wrote arrive unchanged; response
-// header bytes are read back the same way. The object name goes out as UTF-8
+// cookie is stored or sent but the caller's own lines. Header lines go out
+// in UTF-8, as WinHttp writes them; user names and passwords in code page
+// 936, the ANSI code page here, so the bytes a caller wrote arrive
+// unchanged; response header bytes are read back in code page 936 too. The
+// object name goes out as UTF-8
 // with spaces, control bytes and non-ASCII bytes percent-escaped. Sending
 // waits for the final response's headers; the body then streams through
 // the reads, so it is held by the reader alone. An exchange ends by a

@@ -57,12 +57,11 @@ bool addOne(HeaderLines& headers, std::pair<std::string, std::string> line, std:
     const bool present = found != headers.end();
     if ((flags & WINHTTP_ADDREQ_FLAG_REPLACE) != 0) {
         if (present) {
-            const std::size_t at = static_cast<std::size_t>(found - headers.begin());
-            std::string value = std::move(line.second);
+            // WinHttp drops the lines it replaces and writes the new one
+            // last, not where the old one stood.
             std::erase_if(headers, named);
-            if (!value.empty()) {
-                headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at),
-                               {std::move(line.first), std::move(value)});
+            if (!line.second.empty()) {
+                headers.push_back(std::move(line));
             }
             return true;
         }

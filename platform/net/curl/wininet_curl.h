@@ -9,7 +9,8 @@
 
 // The WinInet operations on libcurl: HTTP/1.1 (or 1.0 when asked), only http
 // and https, redirects included, TLS certificates verified, and a request
-// header block sent as given, with no header of libcurl's own beyond Host
+// header block sent as WinInet sends it (one line of each name, the Cookie
+// line last), with no header of libcurl's own beyond Host
 // (and Content-Length when there is a body). Sending waits for the final
 // response's headers; the body then streams through the reads, so it is
 // held by the reader alone. An exchange ends by a fixed deadline, and once

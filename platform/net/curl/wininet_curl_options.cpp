@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "platform/net/curl/wininet_proxy.h"
 #include "platform/net/host_name.h"
 #include "platform/net/wininet.h"
+#include "platform/text/ascii_case.h"
 
 // How a WinInet request becomes libcurl options.
 namespace quorrin::wininet_curl {
@@ -37,12 +41,42 @@ void setProxy(CURL* curl, const RequestSettings& s) {
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());  // empty: no proxy at all
 }
 
+// The lines of `block` as WinInet sends them: one line of each name, the
+// last one given, where the first one stood.
+std::vector<std::string> sentHeaderLines(std::string_view block) {
+    std::vector<std::string> lines;
+    std::optional<std::string> cookie;
+    for (const std::string_view line : headerLines(block)) {
+        const std::optional<HeaderField> field = headerField(line);
+        if (!field) {
+            lines.emplace_back(line);
+            continue;
+        }
+        // WinInet writes the Cookie line after all the others.
+        if (equalsIgnoringCase(field->name, "Cookie")) {
+            cookie = std::string(line);
+            continue;
+        }
+        const auto same = std::find_if(lines.begin(), lines.end(), [&](const std::string& kept) {
+            const std::optional<HeaderField> keptField = headerField(kept);
+            return keptField && equalsIgnoringCase(keptField->name, field->name);
+        });
+        if (same == lines.end()) {
+            lines.emplace_back(line);
+        } else {
+            *same = line;
+        }
+    }
+    if (cookie) {
+        lines.push_back(std::move(*cookie));
+    }
+    return lines;
+}
+
 }  // namespace
 
 CurlSlist headerList(std::string_view block) {
-    const std::vector<std::string_view> views = headerLines(block);
-    const std::vector<std::string> lines(views.begin(), views.end());
-    return curlHeaderList(lines);
+    return curlHeaderList(sentHeaderLines(block));
 }
 
 std::string requestUrl(const RequestSettings& s) {

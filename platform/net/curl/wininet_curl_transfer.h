@@ -47,9 +47,11 @@ struct RequestSettings {
 // line break would let a value start lines of its own.
 [[nodiscard]] bool isSendable(const RequestSettings& settings, std::string_view headerBlock);
 
-// The caller's header lines as they are, then empty entries that keep
-// libcurl from adding an Accept, Expect, Content-Type or Proxy-Connection of
-// its own.
+// The caller's header lines as WinInet sends them (a later line of a name,
+// case ignored, takes the place of the first line of that name, and the
+// last Cookie line alone goes after all the others), then empty entries
+// that keep libcurl from adding an Accept, Expect, Content-Type or
+// Proxy-Connection of its own.
 [[nodiscard]] CurlSlist headerList(std::string_view block);
 
 // Every option of the request but its header list and callbacks, which the
