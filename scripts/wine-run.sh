@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows exe under wine and exits with the exe's own exit status.
-#   scripts/wine-run.sh [--xvfb] [--timeout SECONDS] program.exe [arguments...]
+#   scripts/wine-run.sh [--xvfb | --desktop] [--timeout SECONDS] program.exe [arguments...]
 # --xvfb (or QUORRIN_WINE_XVFB=1) gives the exe a display of its own: an
-# Xvfb started for this run and stopped after it. Otherwise the exe runs with
-# no display at all, which is what console tests want.
+# Xvfb started for this run and stopped after it. --desktop runs it on the
+# caller's own display, to use the client. Otherwise the exe runs with no
+# display at all, which is what console tests want.
 # --timeout (or QUORRIN_WINE_TIMEOUT, default 600) ends an exe that hangs;
 # the status is then 124, as timeout(1) gives it.
 # QUORRIN_WINE_LOCALE (default zh_CN.UTF-8) runs the exe in that locale: the
@@ -20,17 +21,19 @@
 set -euo pipefail
 
 useXvfb="${QUORRIN_WINE_XVFB:-0}"
+useDesktop=0
 timeoutSeconds="${QUORRIN_WINE_TIMEOUT:-600}"
 while [ $# -gt 0 ]; do
   case "$1" in
     --xvfb) useXvfb=1; shift ;;
+    --desktop) useDesktop=1; shift ;;
     --timeout) timeoutSeconds="$2"; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
 if [ $# -eq 0 ]; then
-  echo "usage: $0 [--xvfb] [--timeout SECONDS] program.exe [arguments...]" >&2
+  echo "usage: $0 [--xvfb | --desktop] [--timeout SECONDS] program.exe [arguments...]" >&2
   exit 64
 fi
 
@@ -39,7 +42,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # session takes its desktop from the program that starts it, and a session
 # started without a display refuses windows to every later program in it.
 # shellcheck source-path=SCRIPTDIR
-if [ "$useXvfb" = 1 ]; then
+if [ "$useXvfb" = 1 ] || [ "$useDesktop" = 1 ]; then
   . "$here/windows-env.sh" --prefix-only --gui
 else
   . "$here/windows-env.sh" --prefix-only
@@ -77,7 +80,7 @@ if [ "$useXvfb" = 1 ]; then
   fi
   DISPLAY=":$(head -n1 "$displayFile")"
   export DISPLAY
-else
+elif [ "$useDesktop" != 1 ]; then
   unset DISPLAY WAYLAND_DISPLAY
 fi
 
