@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_input.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/icu/icu_converter.h"
+#include "tests/support/gbk_reference.h"
 #include "text/codepage_conversion.h"
 
 namespace quorrin::fuzz {
@@ -45,35 +46,12 @@ std::string icuUnitsToUtf8(std::u16string_view wide) {
     return out;
 }
 
-// A lead byte takes the byte after it along, unless the input ends there or
-// that byte is zero.
-std::u16string gbkByCharacter(std::string_view narrow) {
-    std::u16string units;
-    for (std::size_t at = 0; at < narrow.size();) {
-        const auto byte = static_cast<unsigned char>(narrow[at]);
-        const bool pair =
-            byte >= 0x81 && byte <= 0xFE && at + 1 < narrow.size() && narrow[at + 1] != '\0';
-        const std::size_t length = pair ? 2 : 1;
-        units += toUtf16(kCodePageGbk, narrow.substr(at, length));
-        at += length;
-    }
-    return units;
-}
-
-std::string gbkByUnit(std::u16string_view wide) {
-    std::string bytes;
-    for (const char16_t unit : wide) {
-        bytes += fromUtf16(kCodePageGbk, std::u16string_view(&unit, 1));
-    }
-    return bytes;
-}
-
 std::u16string referenceUnits(unsigned codePage, std::string_view narrow) {
-    return codePage == kCodePageUtf8 ? icuUtf8ToUnits(narrow) : gbkByCharacter(narrow);
+    return codePage == kCodePageUtf8 ? icuUtf8ToUnits(narrow) : gbkUnitsByCharacter(narrow);
 }
 
 std::string referenceBytes(unsigned codePage, std::u16string_view wide) {
-    return codePage == kCodePageUtf8 ? icuUnitsToUtf8(wide) : gbkByUnit(wide);
+    return codePage == kCodePageUtf8 ? icuUnitsToUtf8(wide) : gbkBytesByUnit(wide);
 }
 
 std::u16string unitsOf(std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/icu/gbk_codec.h"
 #include "platform/stream/text_stream.h"
+#include "tests/support/gbk_reference.h"
 
 // Code page 936 is read and written a character at a time, each as
 // codepage936_table_test.cpp holds it to the system's answer. A whole text
@@ -41,29 +42,6 @@ std::optional<std::string> callBytes(const std::u16string& wide, std::size_t cap
     }
     out.resize(static_cast<std::size_t>(size));
     return out;
-}
-
-// A text read a character at a time: a lead byte takes the byte after it
-// along, unless the text ends there or that byte is zero.
-std::u16string unitsByCharacter(const std::string& narrow) {
-    std::u16string units;
-    for (std::size_t at = 0; at < narrow.size();) {
-        const auto byte = static_cast<unsigned char>(narrow[at]);
-        const bool pair =
-            byte >= 0x81 && byte <= 0xFE && at + 1 < narrow.size() && narrow[at + 1] != '\0';
-        const std::size_t length = pair ? 2 : 1;
-        units += toUtf16(kCodePageGbk, narrow.substr(at, length));
-        at += length;
-    }
-    return units;
-}
-
-std::string bytesByUnit(const std::u16string& wide) {
-    std::string bytes;
-    for (const char16_t unit : wide) {
-        bytes += fromUtf16(kCodePageGbk, std::u16string(1, unit));
-    }
-    return bytes;
 }
 
 // UTF-8 as the system's stream reads it into code page 936: with the two
@@ -212,14 +190,14 @@ TEST(Gbk, RandomTextsAsTheirCharactersOneByOneWithBuffersOfEverySize) {
             narrow += narrowPieces[random() % narrowPieces.size()];
             wide += widePieces[random() % widePieces.size()];
         }
-        const std::u16string units = unitsByCharacter(narrow);
+        const std::u16string units = gbkUnitsByCharacter(narrow);
         ASSERT_EQ(callUnits(narrow, narrow.size() + 8), units) << "round " << round;
         ASSERT_EQ(callUnits(narrow, units.size()), units) << "round " << round;
         // (A capacity of 0 would measure instead.)
         if (units.size() > 1) {
             ASSERT_EQ(callUnits(narrow, units.size() - 1), std::nullopt) << "round " << round;
         }
-        const std::string bytes = bytesByUnit(wide);
+        const std::string bytes = gbkBytesByUnit(wide);
         ASSERT_EQ(callBytes(wide, wide.size() * 2 + 8), bytes) << "round " << round;
         ASSERT_EQ(callBytes(wide, bytes.size()), bytes) << "round " << round;
         if (bytes.size() > 1) {
