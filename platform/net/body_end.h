@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 // How the body of a transfer ended, for the caller of a fetch to tell a whole
 // page from a page that arrived only in part. The fetchers' own results do
 // not change with it: a body cut short still comes back as far as it came.
@@ -16,5 +19,15 @@ enum class BodyEnd {
     timedOut,    // a time-out or the transfer's deadline ended it
     cancelled,   // a stop request ended it
 };
+
+// Where a fetcher object and every request opened through it record how
+// the body of the last transfer ended. Shared, so that the object can
+// answer after its requests are gone, and atomic, so that any thread can.
+using BodyEndSlot = std::shared_ptr<std::atomic<BodyEnd>>;
+
+// A slot that holds noResponse until a transfer writes it.
+[[nodiscard]] inline BodyEndSlot newBodyEndSlot() {
+    return std::make_shared<std::atomic<BodyEnd>>(BodyEnd::noResponse);
+}
 
 }  // namespace quorrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 // The most any fetch keeps of one response, whatever the server sends. The
@@ -13,5 +14,10 @@ inline constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
 
 // Bytes of one response's header block. Real servers send a few kilobytes.
 inline constexpr std::size_t kMaxHeaderBytes = std::size_t{256} << 10;
+
+// The longest a WinInet exchange may take from sending to its last byte.
+// WinInet's own limits (a minute to connect, a minute without a byte) stay
+// within it; a server that keeps sending a trickle is ended by it.
+inline constexpr std::chrono::milliseconds kWinInetDeadline = std::chrono::minutes(2);
 
 }  // namespace quorrin

@@ -88,10 +88,6 @@ int onProgress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexc
 
 }  // namespace
 
-BodyEndSlot newBodyEndSlot() {
-    return std::make_shared<std::atomic<BodyEnd>>(BodyEnd::noResponse);
-}
-
 CurlTransfer::CurlTransfer(Terms terms) : terms_(std::move(terms)) {
     state_.head = CurlResponseHead(terms_.followsRedirects);
     state_.curl = curl_.get();

@@ -24,14 +24,6 @@
 // body or the header block grows past the fetch limits.
 namespace quorrin {
 
-// Where a stand-in object and every request opened through it record how
-// the body of the last transfer ended. Shared, so that the object can
-// answer after its requests are gone, and atomic, so that any thread can.
-using BodyEndSlot = std::shared_ptr<std::atomic<BodyEnd>>;
-
-// A slot that holds noResponse until a transfer writes it.
-[[nodiscard]] BodyEndSlot newBodyEndSlot();
-
 class CurlTransfer {
   public:
     struct Terms {

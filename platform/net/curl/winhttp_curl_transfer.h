@@ -17,10 +17,6 @@
 // in the bytes that go on the wire, and how it becomes libcurl options.
 namespace quorrin::winhttp_curl {
 
-inline constexpr int kDefaultConnectMs = kWinHttpDefaultConnectMs;
-inline constexpr int kDefaultSendMs = kWinHttpDefaultSendMs;
-inline constexpr int kDefaultReceiveMs = kWinHttpDefaultReceiveMs;
-
 struct Credentials {
     bool set = false;
     std::string userName;
@@ -35,9 +31,9 @@ struct Settings {
     std::string verb;
     std::string objectName;  // path and extra information in UTF-8, unescaped
     int resolveMs = 0;       // the four time-outs; 0 or below: no limit of its own
-    int connectMs = kDefaultConnectMs;
-    int sendMs = kDefaultSendMs;
-    int receiveMs = kDefaultReceiveMs;
+    int connectMs = kWinHttpDefaultConnectMs;
+    int sendMs = kWinHttpDefaultSendMs;
+    int receiveMs = kWinHttpDefaultReceiveMs;
     Credentials server;
     Credentials proxyLogin;
     bool redirectsDisabled = false;

@@ -5,6 +5,7 @@
 
 #include "platform/net/body_end.h"
 #include "platform/net/curl/curl_transfer.h"
+#include "platform/net/fetch_limits.h"
 #include "platform/net/system_fetchers.h"
 
 // The WinInet operations on libcurl: HTTP/1.1 (or 1.0 when asked), only http
@@ -16,11 +17,6 @@
 // held by the reader alone. An exchange ends by a fixed deadline, and once
 // its body or header block grows past the fetch limits.
 namespace quorrin {
-
-// The longest a WinInet exchange may take from sending to its last byte.
-// WinInet's own limits (a minute to connect, a minute without a byte) stay
-// within it; a server that keeps sending a trickle is ended by it.
-inline constexpr std::chrono::milliseconds kWinInetDeadline = std::chrono::minutes(2);
 
 class WinInetCurl final : public SystemWinInet {
   public:

@@ -13,11 +13,6 @@
 // worked out here, the same way for WinHttp and WinInet.
 namespace quorrin::win32 {
 
-// Shared by a fetcher object and every request opened through it, so that
-// the object can answer after its requests are gone; atomic, so that any
-// thread can ask.
-using BodyEndSlot = std::shared_ptr<std::atomic<BodyEnd>>;
-
 class BodyTally {
   public:
     explicit BodyTally(BodyEndSlot slot) : slot_(std::move(slot)) {}

@@ -13,7 +13,6 @@
 namespace quorrin {
 namespace {
 
-using win32::BodyEndSlot;
 using win32::WinHttpHandle;
 
 std::wstring wide(const std::u16string& text) {

@@ -31,7 +31,7 @@ class WinHttpWin32 final : public SystemWinHttp {
 
   private:
     std::stop_token stop_;
-    win32::BodyEndSlot bodyEnd_ = std::make_shared<std::atomic<BodyEnd>>(BodyEnd::noResponse);
+    BodyEndSlot bodyEnd_ = newBodyEndSlot();
 };
 
 }  // namespace quorrin

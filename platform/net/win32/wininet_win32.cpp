@@ -11,7 +11,6 @@
 namespace quorrin {
 namespace {
 
-using win32::BodyEndSlot;
 using win32::WinInetHandle;
 
 // What a session hands on to the requests opened through it.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stop_token>
 
+#include "platform/net/fetch_limits.h"
 #include "platform/net/system_fetchers.h"
 #include "platform/net/win32/body_tally.h"
 
@@ -13,11 +14,6 @@
 // wait at once; the call given up on is ended by closing its handle. The
 // body and the header block are held to the fetch limits.
 namespace quorrin {
-
-// The longest a WinInet exchange may take from sending to its last byte.
-// WinInet's own limits (a minute to connect, a minute without a byte) stay
-// within it; a server that keeps sending a trickle is ended by it.
-inline constexpr std::chrono::milliseconds kWinInetDeadline = std::chrono::minutes(2);
 
 class WinInetWin32 final : public SystemWinInet {
   public:
@@ -39,7 +35,7 @@ class WinInetWin32 final : public SystemWinInet {
   private:
     std::stop_token stop_;
     std::chrono::milliseconds deadline_ = kWinInetDeadline;
-    win32::BodyEndSlot bodyEnd_ = std::make_shared<std::atomic<BodyEnd>>(BodyEnd::noResponse);
+    BodyEndSlot bodyEnd_ = newBodyEndSlot();
 };
 
 }  // namespace quorrin
